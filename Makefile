@@ -1,0 +1,34 @@
+# Vantrel: `make run` and `make test` do all set-up on a fresh Debian 12 (as root).
+SHELL := /bin/bash
+NATIVE := build/native
+WIN := build/win
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+.PHONY: all deps build native win test run bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+native: deps
+	@cmake -S . -B $(NATIVE) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(NATIVE)
+
+win: deps
+	@cmake -S . -B $(WIN) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	@cmake --build $(WIN)
+
+build: native win
+
+test: build
+	@bash tools/run-tests.sh
+
+run: build
+	@bash tools/run-app.sh
+
+bench: build
+	@bash tools/run-bench.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,48 @@
+#include "generator/GeneratePasswords.h"
+
+#include <algorithm>
+
+#include "generator/CharPool.h"
+#include "generator/RandomSource.h"
+
+namespace {
+
+std::int32_t ServedCount(std::int32_t count) { return std::min(count, kMaxServedCount); }
+
+}  // namespace
+
+void GeneratePasswords(const TOptionSet& options, TOutputArea& output, const ShowWarningFn& showWarning) {
+    const std::string fullPool = GetSimv(options);
+    if (fullPool.empty()) {
+        showWarning(kWarnNoCharacters.str());
+        return;
+    }
+    output.ClearOutput();
+    SeedFromClock();
+
+    const std::int32_t length = std::max(ServedCount(options.KSimv), 0);
+    const std::int32_t count = ServedCount(options.KStrok);
+    const auto fullSize = static_cast<std::uint32_t>(fullPool.size());
+    std::string password;
+    std::string pool;
+    for (std::int32_t line = 0; line < count; ++line) {
+        password.resize(static_cast<std::size_t>(length));
+        if (options.CB_Iskl) {
+            // Each password uses up its own copy of the pool, position by position.
+            if (static_cast<std::uint32_t>(length) > fullSize) {
+                showWarning(kWarnPoolTooShort.str());
+                break;
+            }
+            pool = fullPool;
+            for (char& c : password) {
+                const std::uint32_t at = DrawBelow(static_cast<std::uint32_t>(pool.size()));
+                c = pool[at];
+                pool.erase(at, 1);
+            }
+        } else {
+            for (char& c : password) c = fullPool[DrawBelow(fullSize)];
+        }
+        output.AppendLine(password);
+    }
+    output.FinishOutput();
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include "generator/Cp1251.h"
+#include "generator/OptionSet.h"
+#include "generator/OutputArea.h"
+
+inline constexpr auto kWarnNoCharacters = cp1251::Literal(u8"Выбери символы пароля!");
+inline constexpr auto kWarnPoolTooShort = cp1251::Literal(u8"Возможное число символов меньше требуемого!");
+
+// Counts above this reach the command only when typed past the count
+// fields' range; they are served as this many so one command stays bounded.
+inline constexpr std::int32_t kMaxServedCount = 1024;
+
+// The Generate command: fills `output` with KStrok passwords of KSimv
+// characters, or tells the user through `showWarning` why it cannot.
+void GeneratePasswords(const TOptionSet& options, TOutputArea& output, const ShowWarningFn& showWarning);
