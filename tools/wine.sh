@@ -10,4 +10,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1
   wineserver -w
 fi
+# Wine's own bitmap and TrueType fonts (MS Sans Serif for every code page,
+# Courier, Tahoma) are not found unless they sit in the prefix's Fonts folder;
+# without them everything falls back to a much wider font.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
+  mkdir -p "$fonts"
+  cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null
+fi
 exec wine "$@"

@@ -1,0 +1,58 @@
+#pragma once
+// The main window: the character groups, the counts, Generate and the output area.
+#include "settings/SettingsControls.h"
+#include "ui/OutputMemo.h"
+#include "win/Button.h"
+#include "win/Edit.h"
+#include "win/Form.h"
+#include "win/SpinField.h"
+#include "win/Static.h"
+
+class TForm1 : public win::Form, public TSettingsControls {
+public:
+    win::GroupBox GBox_Simv;
+    win::CheckBox CB_N;
+    win::CheckBox CB_LS;
+    win::CheckBox CB_LB;
+    win::CheckBox CB_RS;
+    win::CheckBox CB_RB;
+    win::CheckBox CB_Iskl;
+    win::CheckBox CB_O;
+    win::Edit Edit_Other;
+    win::GroupBox GBox_Kolvo;
+    win::Label Lab_Simv;
+    win::Label Lab_Strok;
+    win::SpinField RxSpin_Simv;
+    win::SpinField RxSpin_Strok;
+    win::GroupBox GBox_Save;
+    win::CheckBox CB_S;
+    TOutputMemo Memo1;
+    win::Button But_Start;
+    win::Button But_Help;
+    win::Button But_Close;
+
+    void FormCreate() override;
+    void CB_OClick();
+    void But_StartClick();
+    void But_HelpClick();
+    void But_CloseClick();
+    void FormClose(win::CloseAction& action) override;
+
+    // The settings file's view of the controls.
+    bool Checked(TBox box) const override;
+    void SetChecked(TBox box, bool checked) override;
+    std::int32_t CountValue(TCount field) const override;
+    void SetCountValue(TCount field, std::int32_t value) override;
+    std::string OtherText() const override;
+    void SetOtherText(const std::string& text) override;
+
+protected:
+    win::FormSpec Spec() const override;
+    void BuildControls() override;
+
+private:
+    const win::CheckBox& Box(TBox box) const;
+    const win::SpinField& Count(TCount field) const;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,54 @@
+#pragma once
+// The application object: the title, the windows it owns, the message loop
+// with the dialog keys, and the default handler of errors.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/Form.h"
+
+namespace win {
+
+class Application {
+public:
+    void SetTitle(std::string cp1251) { title_ = std::move(cp1251); }
+    const std::string& Title() const { return title_; }
+
+    // Creates a window of class T into `var`; the first one becomes the main window.
+    template <class T>
+    void CreateForm(T*& var) {
+        auto form = std::make_unique<T>();
+        var = form.get();
+        forms_.push_back(std::move(form));
+        var->Create(mainForm_ ? mainForm_->Handle() : nullptr);
+        if (!mainForm_) mainForm_ = var;
+    }
+    Form* MainForm() const { return mainForm_; }
+
+    // Shows the main window as the program was started, runs the message
+    // loop until Terminate, then destroys the windows.
+    void Run();
+    void Terminate() const { PostQuitMessage(0); }
+
+    // The default error handler: shows the error in progress (a std::exception
+    // carries a cp1251 message) and returns, so the loop goes on.
+    void HandleException() const;
+    // A box captioned with the title; returns the button pressed.
+    int ShowMessage(const std::string& text, UINT flags) const;
+
+    // Windows ends the session: the windows go and the process ends now.
+    [[noreturn]] void EndSession();
+
+private:
+    void DestroyForms();
+
+    std::string title_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    Form* mainForm_ = nullptr;
+};
+
+Application& App();
+
+}  // namespace win

@@ -1,0 +1,31 @@
+#include "win/Button.h"
+
+#include "win/Form.h"
+
+namespace win {
+
+void Button::Command(WORD code) {
+    switch (code) {
+    case BN_CLICKED:
+        Click();
+        break;
+    case BN_SETFOCUS:
+        Owner()->FocusedButtonChanged(this);
+        break;
+    case BN_KILLFOCUS:
+        Owner()->FocusedButtonChanged(nullptr);
+        break;
+    }
+}
+
+void CheckBox::SetChecked(bool checked) const {
+    if (checked == Checked()) return;
+    Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+    if (OnClick) OnClick();
+}
+
+void CheckBox::Command(WORD code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+}  // namespace win

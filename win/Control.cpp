@@ -1,0 +1,52 @@
+#include "win/Control.h"
+
+#include <stdexcept>
+
+#include "win/Form.h"
+#include "win/Text.h"
+
+namespace win {
+
+Control::~Control() {
+    if (brush_) DeleteObject(brush_);
+}
+
+void Control::Create(Form& form, const CreateArgs& args) {
+    form_ = &form;
+    id_ = args.id;
+    colors_ = args.colors;
+    if (colors_.background) brush_ = CreateSolidBrush(*colors_.background);
+    hwnd_ = CreateHandle(form.Handle(), args, form.ScaleBounds(args.bounds));
+    if (!hwnd_) throw std::runtime_error("Error creating window");
+    if (args.font) Send(WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
+    form.Register(*this);
+    Created(args);
+}
+
+HWND Control::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
+    return CreateWindowExW(BaseExStyle(), WindowClass(), Widen(args.text).c_str(), BaseStyle() | args.style, px.left,
+                           px.top, px.right - px.left, px.bottom - px.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+bool Control::Contains(HWND window) const { return window && (window == hwnd_ || IsChild(hwnd_, window)); }
+
+bool Control::CanFocus() const {
+    const HWND target = FocusHandle();
+    return IsWindowVisible(target) && IsWindowEnabled(target) && IsWindowEnabled(hwnd_);
+}
+
+void Control::Focus() const { SetFocus(FocusHandle()); }
+
+HBRUSH Control::PaintColors(HDC dc) {
+    if (!colors_.background && !colors_.text) return nullptr;
+    if (colors_.text) SetTextColor(dc, *colors_.text);
+    if (colors_.background) {
+        SetBkColor(dc, *colors_.background);
+        return brush_;
+    }
+    SetBkMode(dc, TRANSPARENT);
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+}  // namespace win

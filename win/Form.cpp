@@ -1,0 +1,266 @@
+#include "win/Form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "win/Application.h"
+#include "win/Button.h"
+#include "win/Text.h"
+
+namespace win {
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"VantrelForm";
+// A fixed border with the system menu, minimise and close, no maximise.
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+}  // namespace
+
+ATOM Form::ClassAtom() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &Form::WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+        wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0));
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kFormClass;
+        return RegisterClassExW(&wc);
+    }();
+    return atom;
+}
+
+namespace {
+
+bool KeyHeld(int key) { return GetKeyState(key) < 0; }
+
+int ScreenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+Form::~Form() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    for (auto& [face, font] : fonts_) DeleteObject(font);
+}
+
+void Form::Create(HWND owner) {
+    const ATOM atom = ClassAtom();
+    const FormSpec spec = Spec();
+    dpi_ = ScreenDpi();
+    keyPreview_ = spec.keyPreview;
+    RECT frame{0, 0, Scale(spec.clientWidth), Scale(spec.clientHeight)};
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, MAKEINTATOM(atom), Widen(spec.caption).c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                            GetModuleHandleW(nullptr), this);
+    if (!hwnd_) throw std::runtime_error("Error creating window");
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font(spec.font)), FALSE);
+    BuildControls();
+    try {
+        FormCreate();
+    } catch (...) {
+        App().HandleException();
+    }
+}
+
+Form* Form::FromHandle(HWND window) {
+    if (!window || GetClassLongPtrW(window, GCW_ATOM) != ClassAtom()) return nullptr;
+    return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Form* form = nullptr;
+    if (message == WM_NCCREATE) {
+        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    } else {
+        form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return form->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        App().HandleException();
+        return 0;
+    }
+}
+
+LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
+            control->Command(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam)))
+            if (HBRUSH brush = control->PaintColors(reinterpret_cast<HDC>(wParam)))
+                return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_ACTIVATE:
+        // Like a dialog, the window remembers which control had the focus.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+            RestoreFocus();
+        }
+        return 0;
+    case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam && this == App().MainForm()) {
+            FormEndSession();
+            App().EndSession();
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Form::Show(int showCommand) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        RECT frame;
+        GetWindowRect(hwnd_, &frame);
+        const int width = frame.right - frame.left;
+        const int height = frame.bottom - frame.top;
+        const int left = std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
+        const int top = std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
+        SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(hwnd_, showCommand);
+}
+
+void Form::ShowInFront() {
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    if (!Visible()) Show(SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd_);
+    BringWindowToTop(hwnd_);
+}
+
+void Form::Close() {
+    CloseAction action = CloseAction::Hide;
+    FormClose(action);
+    if (action == CloseAction::None) return;
+    if (this == App().MainForm())
+        App().Terminate();
+    else if (action == CloseAction::Minimize)
+        ShowWindow(hwnd_, SW_MINIMIZE);
+    else
+        Hide();
+}
+
+RECT Form::ScaleBounds(const Bounds& b) const {
+    return {Scale(b.left), Scale(b.top), Scale(b.left + b.width), Scale(b.top + b.height)};
+}
+
+HFONT Form::Font(const FontSpec& spec) {
+    const std::wstring key = std::wstring(spec.face) + L'/' + std::to_wstring(spec.height) + (spec.bold ? L"b" : L"") +
+                             (spec.underline ? L"u" : L"") + L'/' + std::to_wstring(spec.charset);
+    HFONT& font = fonts_[key];
+    if (!font) font = CreateFontFor(spec, dpi_);
+    return font;
+}
+
+Control* Form::ControlOf(HWND window) const {
+    for (Control* control : controls_)
+        if (control->Handle() == window) return control;
+    return nullptr;
+}
+
+Control* Form::FocusedControl() const {
+    const HWND focus = GetFocus();
+    for (Control* control : controls_)
+        if (control->Contains(focus)) return control;
+    return nullptr;
+}
+
+void Form::FocusControl(const Control& control) {
+    savedFocus_ = control.FocusHandle();
+    control.Focus();
+}
+
+void Form::RestoreFocus() {
+    if (savedFocus_ && IsWindow(savedFocus_) && IsWindowEnabled(savedFocus_) && IsWindowVisible(savedFocus_)) {
+        SetFocus(savedFocus_);
+        return;
+    }
+    for (Control* control : focusOrder_)
+        if (control->CanFocus()) {
+            control->Focus();
+            return;
+        }
+}
+
+void Form::SelectNext(bool forward) {
+    if (focusOrder_.empty()) return;
+    const auto count = static_cast<std::ptrdiff_t>(focusOrder_.size());
+    const Control* current = FocusedControl();
+    auto at = std::find(focusOrder_.begin(), focusOrder_.end(), current);
+    std::ptrdiff_t index = at == focusOrder_.end() ? (forward ? -1 : count) : at - focusOrder_.begin();
+    for (std::ptrdiff_t step = 0; step < count; ++step) {
+        index = ((forward ? index + 1 : index - 1) % count + count) % count;
+        Control* candidate = focusOrder_[static_cast<std::size_t>(index)];
+        if (candidate->CanFocus()) {
+            if (candidate != current) {
+                FocusControl(*candidate);
+                candidate->EnteredFromKeyboard();
+            }
+            return;
+        }
+    }
+}
+
+bool Form::PreTranslateKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    const auto key = static_cast<WORD>(message.wParam);
+    if (keyPreview_ && FormKeyDown(key)) return true;
+    const bool shift = KeyHeld(VK_SHIFT), control = KeyHeld(VK_CONTROL), alt = KeyHeld(VK_MENU);
+    switch (key) {
+    case VK_TAB:
+        if (focusOrder_.empty()) return false;
+        if (!control && !alt) SelectNext(!shift);
+        return true;  // never a tab character in a text box
+    case VK_RETURN:
+        if (!defaultButton_) return false;
+        if (!shift && !control && !alt) {
+            const Control* focused = FocusedControl();
+            auto* button = dynamic_cast<const Button*>(focused);
+            (button ? button : defaultButton_)->Click();
+        }
+        return true;  // never a line break
+    case VK_ESCAPE:
+        if (!cancelButton_) return false;
+        if (!shift && !control && !alt) cancelButton_->Click();
+        return true;
+    }
+    return false;
+}
+
+void Form::FocusedButtonChanged(const Button* gained) {
+    for (Control* control : controls_)
+        if (auto* button = dynamic_cast<Button*>(control))
+            button->ShowAsDefault(gained ? button == gained : button == defaultButton_);
+}
+
+}  // namespace win

@@ -1,0 +1,100 @@
+#pragma once
+// Base of the program's windows: one window procedure for all of them, the
+// close operation, the focus order and the dialog keys Tab, Enter and Escape.
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win/Control.h"
+#include "win/Font.h"
+#include "win/Window.h"
+
+namespace win {
+
+class Button;
+
+// What the close operation does with a window once its close handler has run.
+enum class CloseAction { None, Hide, Free, Minimize };
+
+struct FormSpec {
+    std::string caption;  // cp1251
+    int clientWidth;      // pixels at 96 dots per inch
+    int clientHeight;
+    FontSpec font;
+    bool keyPreview = false;  // FormKeyDown sees every key before the focused control
+};
+
+class Form : public Window {
+public:
+    Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    // Builds the hidden window with all its controls, then runs FormCreate;
+    // an error in FormCreate is shown and creation goes on.
+    void Create(HWND owner);
+
+    // Shows the window; the first showing centres it on the whole desktop.
+    void Show(int showCommand = SW_SHOWNORMAL);
+    // Makes the window visible if it is hidden and brings it to the front.
+    void ShowInFront();
+    void Hide() const { ShowWindow(hwnd_, SW_HIDE); }
+    // The close operation: close handler, then hide, or end the program for
+    // the main window. An error from the handler abandons the close.
+    void Close();
+
+    int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
+    RECT ScaleBounds(const Bounds& bounds) const;
+    HFONT Font(const FontSpec& spec);
+
+    void Register(Control& control) { controls_.push_back(&control); }
+    Control* FocusedControl() const;
+    void FocusControl(const Control& control);
+
+    // Tab, Enter and Escape, and the key preview; true when the key was used.
+    bool PreTranslateKey(const MSG& message);
+    // A button gained the focus (or, with nullptr, lost it): the default look moves.
+    void FocusedButtonChanged(const Button* gained);
+
+    // The form behind a top-level window of this program, or nullptr.
+    static Form* FromHandle(HWND window);
+
+protected:
+    virtual FormSpec Spec() const = 0;
+    virtual void BuildControls() = 0;
+    virtual void FormCreate() {}
+    virtual void FormClose(CloseAction& /*action*/) {}
+    // Key preview; true when the key is used up.
+    virtual bool FormKeyDown(WORD /*key*/) { return false; }
+    // Windows is ending the session; the program ends right after this.
+    virtual void FormEndSession() {}
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void Place(Control& control, const CreateArgs& args) { control.Create(*this, args); }
+    void SetFocusOrder(std::vector<Control*> order) { focusOrder_ = std::move(order); }
+    void SetDefaultButton(Button& button) { defaultButton_ = &button; }
+    void SetCancelButton(Button& button) { cancelButton_ = &button; }
+
+private:
+    static ATOM ClassAtom();
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    Control* ControlOf(HWND window) const;
+    void SelectNext(bool forward);
+    void RestoreFocus();
+
+    int dpi_ = 96;
+    bool keyPreview_ = false;
+    bool shownBefore_ = false;
+    HWND savedFocus_ = nullptr;
+    std::map<std::wstring, HFONT> fonts_;
+    std::vector<Control*> controls_;
+    std::vector<Control*> focusOrder_;
+    Button* defaultButton_ = nullptr;
+    Button* cancelButton_ = nullptr;
+};
+
+}  // namespace win
