@@ -23,7 +23,20 @@ have_cmd python3                    || need+=(python3)
 have_pkg wine32:i386                || need+=(wine wine32:i386)
 have_cmd wine                       || need+=(wine)
 
+have_ru_locale() { locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; }
+have_cmd locale-gen || need+=(locales)
+
+# The program is made for Russian Windows; Wine takes its code page from the
+# locale, so tests run it under ru_RU.UTF-8 as well as C.
+generate_ru_locale() {
+  have_ru_locale && return 0
+  sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
+}
+
 if [ ${#need[@]} -eq 0 ]; then
+  [ "$(id -u)" != 0 ] || generate_ru_locale
   exit 0
 fi
 
@@ -39,3 +52,4 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+generate_ru_locale
