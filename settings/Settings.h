@@ -1,0 +1,18 @@
+#pragma once
+// Keeping the main window's choices in the settings file from run to run.
+#include <memory>
+
+#include "settings/IniFile.h"
+#include "settings/IniFileStore.h"
+#include "settings/SettingsControls.h"
+
+// Creates the settings object on `file` and, when the stored save box is
+// checked, puts the stored choices into the controls. Never fails: what is
+// missing or does not parse gives the key's default. The settings object is
+// kept by the caller for SaveSettings until the program ends.
+std::unique_ptr<TIniFile> LoadSettings(TSettingsControls& controls, std::unique_ptr<TIniFileStore> file);
+
+// When the save box is checked, writes the controls' choices, one key at a
+// time. A write that fails throws EIniFileException; the keys before it stay
+// written and no later key is written.
+void SaveSettings(const TSettingsControls& controls, TIniFile& settings);
