@@ -18,13 +18,17 @@ void Control::Create(Form& form, const CreateArgs& args) {
     if (colors_.background) brush_ = CreateSolidBrush(*colors_.background);
     hwnd_ = CreateHandle(form.Handle(), args, form.ScaleBounds(args.bounds));
     if (!hwnd_) throw std::runtime_error("Error creating window");
+    // Windows puts a new child below its older siblings; the layouts are
+    // written with the later control lying above.
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (args.font) Send(WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
     form.Register(*this);
     Created(args);
 }
 
 HWND Control::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
-    return CreateWindowExW(BaseExStyle(), WindowClass(), Widen(args.text).c_str(), BaseStyle() | args.style, px.left,
+    return CreateWindowExW(BaseExStyle(), WindowClass(), Widen(args.text).c_str(),
+                           BaseStyle() | WS_CLIPSIBLINGS | args.style, px.left,
                            px.top, px.right - px.left, px.bottom - px.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), nullptr);
 }
