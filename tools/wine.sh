@@ -18,4 +18,9 @@ if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
   mkdir -p "$fonts"
   cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null
 fi
+# Without a window manager (Xvfb) nobody draws the windows' frames: let Wine
+# draw title bars and borders itself, so that end-to-end tests can click them.
+if ! grep -qs '^"Decorated"="N"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+fi
 exec wine "$@"

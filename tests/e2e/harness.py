@@ -1,0 +1,574 @@
+"""Harness of Vantrel's end-to-end tests.
+
+The program runs under Wine on the X display of $DISPLAY (tools/xvfb.sh
+starts a private Xvfb). Tests act on it as a person would, with real key
+presses and mouse clicks through xdotool, and read its windows from outside
+with the inspector, a small Win32 console program of ours that runs in the
+same Wine prefix (tests/e2e/inspector).
+
+Environment:
+  VANTREL_EXE        the program, e.g. build/win/Vantrel11.exe
+  VANTREL_INSPECTOR  the inspector, vantrel_inspector.exe
+  VANTREL_REPO       the repository root (default: two folders up from here)
+
+Typical use:
+
+    class MainWindowTest(harness.E2ETestCase):
+        def test_enter_generates(self):
+            app = self.start_app()          # fresh folder, window up, X focus
+            app.key("Return")
+            app.wait_for(lambda: app.text("ID_Memo1") != "", "passwords")
+"""
+
+import atexit
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.environ.get("VANTREL_REPO") or os.path.dirname(os.path.dirname(HERE))
+WINE_SH = os.path.join(REPO, "tools", "wine.sh")
+TITLE = "Vantrel  ver 1.1"
+EXE_NAME = "Vantrel11.exe"
+INI_NAME = "Vantrel.ini"
+
+# Show commands of STARTUPINFO.wShowWindow.
+SW_SHOWNORMAL = 1
+SW_SHOWMINIMIZED = 2
+SW_SHOWMAXIMIZED = 3
+SW_SHOWMINNOACTIVE = 7
+
+# Window styles the tests look at.
+WS_TABSTOP = 0x00010000
+WS_DISABLED = 0x08000000
+ES_MULTILINE = 0x0004
+ES_CENTER = 0x0001
+
+DEFAULT_TIMEOUT = 10.0
+
+
+class HarnessError(AssertionError):
+    """Something the harness waited for did not happen."""
+
+
+def read_ids(path=None):
+    """NAME -> number for every '#define NAME number' line of ResourceIds.h."""
+    path = path or os.path.join(REPO, "app", "ResourceIds.h")
+    ids = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"\s*#define\s+(\w+)\s+(\d+)\s*$", line)
+            if m:
+                ids[m.group(1)] = int(m.group(2))
+    return ids
+
+
+def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls predicate until it returns a true value, which is returned.
+    what names the awaited state for the error; it may be a function, called
+    only on failure, so that the message can tell what was there instead."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise HarnessError("timed out after %.1f s waiting for %s"
+                               % (timeout, what() if callable(what) else what))
+        time.sleep(interval)
+
+
+def wine_env(lang=None):
+    """Environment for a Wine process; lang sets LANG and LC_ALL."""
+    env = dict(os.environ)
+    if lang is not None:
+        env["LANG"] = lang
+        env["LC_ALL"] = lang
+    if "DISPLAY" not in env:
+        raise HarnessError("DISPLAY is not set: run the tests under tools/xvfb.sh")
+    return env
+
+
+def to_windows_path(path):
+    """Wine's Z: drive is the Unix root."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def center(rect):
+    return ((rect["left"] + rect["right"]) // 2, (rect["top"] + rect["bottom"]) // 2)
+
+
+# ---------------------------------------------------------------------------
+# X side: xdotool and screenshots
+
+
+def xdotool(*args, check=True):
+    r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=30)
+    if check and r.returncode != 0:
+        raise HarnessError("xdotool %s failed: %s" % (" ".join(map(str, args)), r.stderr.strip()))
+    return r.stdout
+
+
+def press(*keys):
+    """Presses keys one after another, e.g. press("Tab", "shift+Tab", "alt+F4")."""
+    xdotool("key", "--delay", "30", *keys)
+
+
+def type_text(text):
+    """Types text character by character, as a keyboard would."""
+    xdotool("type", "--delay", "30", "--", text)
+
+
+def hold(key):
+    xdotool("keydown", key)
+
+
+def release(key):
+    xdotool("keyup", key)
+
+
+def mouse_position():
+    out = xdotool("getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["X"]), int(values["Y"])
+
+
+def mouse_move(x, y):
+    """Moves the pointer and waits until it is there. (xdotool's own --sync
+    waits for a motion event, which never comes when the pointer is already
+    at that point.)"""
+    xdotool("mousemove", x, y)
+    wait_for(lambda: mouse_position() == (x, y), "the pointer to reach (%d, %d)" % (x, y))
+
+
+def mouse_click(x, y, button=1):
+    mouse_move(x, y)
+    xdotool("click", button)
+
+
+def mouse_down(x, y, button=1):
+    mouse_move(x, y)
+    xdotool("mousedown", button)
+
+
+def mouse_up(button=1):
+    xdotool("mouseup", button)
+
+
+def x_windows(title):
+    """X ids of visible X windows named exactly title, with their geometry."""
+    out = xdotool("search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False)
+    found = []
+    for wid in out.split():
+        geo = {}
+        for line in xdotool("getwindowgeometry", "--shell", wid, check=False).splitlines():
+            key, _, value = line.partition("=")
+            if value.lstrip("-").isdigit():
+                geo[key] = int(value)
+        found.append((int(wid), geo))
+    return found
+
+
+def screenshot(path):
+    """The whole X screen as a PNG."""
+    subprocess.run(["import", "-window", "root", path], check=True, timeout=30,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return path
+
+
+# ---------------------------------------------------------------------------
+# Windows side: the inspector
+
+
+class Inspector:
+    """The inspector process: one command line in, one JSON line out."""
+
+    def __init__(self, path=None, lang=None):
+        path = path or os.environ.get("VANTREL_INSPECTOR")
+        if not path or not os.path.exists(path):
+            raise HarnessError("VANTREL_INSPECTOR does not name the inspector: %r" % path)
+        self.proc = subprocess.Popen(["bash", WINE_SH, path], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                     env=wine_env(lang))
+        self._buffer = b""
+
+    def ask(self, line, timeout=30.0):
+        """Sends one command and returns the answer as a dict."""
+        self.proc.stdin.write((line + "\n").encode("utf-8"))
+        self.proc.stdin.flush()
+        deadline = time.monotonic() + timeout
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self._buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise HarnessError("inspector did not answer %r" % line)
+            chunk = os.read(fd, 1 << 20)
+            if not chunk:
+                raise HarnessError("inspector ended while answering %r" % line)
+            self._buffer += chunk
+        answer, _, self._buffer = self._buffer.partition(b"\n")
+        return json.loads(answer.decode("utf-8"))
+
+    def must(self, line):
+        """As ask, but a failed command raises."""
+        answer = self.ask(line)
+        if not answer.get("ok"):
+            raise HarnessError("inspector: %s: %s" % (line, answer.get("error")))
+        return answer
+
+    def windows(self, title):
+        return self.must("windows " + title)["windows"]
+
+    def info(self, hwnd):
+        """The window's description, or None when it no longer exists."""
+        answer = self.ask("info %d" % hwnd)
+        return answer if answer.get("ok") else None
+
+    def tree(self, hwnd):
+        return self.must("tree %d" % hwnd)["children"]
+
+    def text(self, hwnd):
+        return self.must("text %d" % hwnd)["text"]
+
+    def sel(self, hwnd):
+        return self.must("sel %d" % hwnd)
+
+    def focus(self, hwnd):
+        return self.must("focus %d" % hwnd)
+
+    def clipboard(self):
+        return self.must("clipboard")
+
+    def metrics(self):
+        return self.must("metrics")
+
+    def launch(self, show, exe):
+        return self.must("launch %d %s" % (show, to_windows_path(exe)))["pid"]
+
+    def wait(self, pid, ms):
+        """The exit code, or None when the process still runs after ms."""
+        answer = self.must("wait %d %d" % (pid, ms))
+        return answer["exit_code"] if answer["exited"] else None
+
+    def kill(self, pid):
+        return self.ask("kill %d" % pid).get("ok", False)
+
+    def close(self):
+        if self.proc.poll() is None:
+            try:
+                self.ask("quit", timeout=5)
+            except (HarnessError, OSError, ValueError):
+                pass
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+_inspectors = {}
+
+
+def inspector(lang=None):
+    """The shared inspector for a locale, started on first use."""
+    key = lang or ""
+    if key not in _inspectors or _inspectors[key].proc.poll() is not None:
+        _inspectors[key] = Inspector(lang=lang)
+    return _inspectors[key]
+
+
+@atexit.register
+def _close_inspectors():
+    for i in _inspectors.values():
+        i.close()
+
+
+# ---------------------------------------------------------------------------
+# The program under test
+
+
+class App:
+    """One run of the program, in a fresh folder of its own.
+
+    ini:   bytes or str written to Vantrel.ini beside the copy before start
+           (str is encoded in code page 1251, as the program reads it)
+    lang:  LANG and LC_ALL for the Wine process (None keeps the caller's)
+    show:  None starts it with plain `wine`; a number starts it through the
+           inspector with that show command (SW_SHOWMAXIMIZED, ...)
+    """
+
+    def __init__(self, exe=None, title=TITLE, ini=None, lang=None, show=None, ids=None):
+        self.exe_source = exe or os.environ.get("VANTREL_EXE")
+        if not self.exe_source or not os.path.exists(self.exe_source):
+            raise HarnessError("VANTREL_EXE does not name the program: %r" % self.exe_source)
+        self.title = title
+        self.lang = lang
+        self.show = show
+        self.ids = ids if ids is not None else read_ids()
+        self.insp = inspector(lang)
+        self.folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
+        self.exe = os.path.join(self.folder, EXE_NAME if exe is None else os.path.basename(self.exe_source))
+        shutil.copy2(self.exe_source, self.exe)
+        if ini is not None:
+            with open(self.ini_path, "wb") as f:
+                f.write(ini.encode("cp1251") if isinstance(ini, str) else ini)
+        self.proc = None
+        self.pid = None  # the Windows process id
+        self.hwnd = None
+        self.controls = {}
+        self.exit_code = None
+
+    @property
+    def ini_path(self):
+        return os.path.join(self.folder, INI_NAME)
+
+    # -- start and end --------------------------------------------------------
+
+    def start(self, activate=True, timeout=DEFAULT_TIMEOUT):
+        """Starts the program and waits until its main window is visible.
+
+        With activate, the main window also gets the X keyboard focus and the
+        harness waits until it is Windows' foreground window."""
+        if self.show is None:
+            self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL, env=wine_env(self.lang))
+        else:
+            self.pid = self.insp.launch(self.show, self.exe)
+        main = self.wait_for(lambda: self._own_window(visible=True), "the main window '%s'" % self.title,
+                             timeout=timeout)
+        self.hwnd = main["hwnd"]
+        self.pid = main["pid"]
+        self.refresh_controls()
+        if activate:
+            self.activate()
+        return self
+
+    def _own_window(self, visible=True):
+        """Our main window: a top-level window with the title, of our copy."""
+        for w in self.own_windows(self.title):
+            if (not visible or w["visible"]) and w["owner"] == 0 and w["class"] != "#32770":
+                return w
+        return None
+
+    def own_windows(self, title):
+        """Top-level windows of our copy of the program with that caption."""
+        ours = to_windows_path(self.exe).lower()
+        return [w for w in self.insp.windows(title) if w["exe"].lower() == ours]
+
+    def activate(self):
+        """Gives the main window the X keyboard focus (there is no window
+        manager to do it) and waits until Windows sees it as foreground."""
+        rect = self.info()["rect"]
+
+        def find():
+            for wid, geo in x_windows(self.title):
+                if (geo.get("X"), geo.get("Y")) == (rect["left"], rect["top"]) or len(x_windows(self.title)) == 1:
+                    return wid
+            return None
+
+        wid = self.wait_for(find, "the X window of '%s'" % self.title)
+        xdotool("windowfocus", "--sync", wid)
+        self.wait_for(lambda: self.insp.focus(self.hwnd)["foreground"] == self.hwnd,
+                      "the main window to become the foreground window")
+
+    def running(self):
+        if self.proc is not None:
+            return self.proc.poll() is None
+        return self.pid is not None and self.insp.wait(self.pid, 0) is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end and returns its exit code."""
+        if self.proc is not None:
+            try:
+                self.exit_code = self.proc.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                raise HarnessError("the program did not end within %.1f s" % timeout)
+        else:
+            self.exit_code = self.wait_for(
+                lambda: (lambda c: None if c is None else [c])(self.insp.wait(self.pid, 100)),
+                "the program to end", timeout=timeout)[0]
+        return self.exit_code
+
+    def kill(self):
+        if self.pid is not None:
+            self.insp.kill(self.pid)
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def dispose(self):
+        """Ends the program if it still runs and removes its folder."""
+        try:
+            if self.running():
+                self.kill()
+        finally:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    # -- finding controls -----------------------------------------------------
+
+    def refresh_controls(self):
+        """Reads the main window's tree: control id -> description."""
+        self.controls = {c["id"]: c for c in self.insp.tree(self.hwnd)}
+        return self.controls
+
+    def id_of(self, name):
+        return name if isinstance(name, int) else self.ids[name]
+
+    def control(self, name):
+        """Description of the main window's control with that ID_ name
+        (or number), read afresh."""
+        cid = self.id_of(name)
+        if cid not in self.controls:
+            self.refresh_controls()
+        if cid not in self.controls:
+            raise HarnessError("no control with id %s in the main window" % name)
+        fresh = self.insp.info(self.controls[cid]["hwnd"])
+        if fresh is None:
+            raise HarnessError("the control %s is gone" % name)
+        return fresh
+
+    def hwnd_of(self, name):
+        return self.control(name)["hwnd"]
+
+    def name_of(self, hwnd):
+        """The ID_ name of the control that is or contains hwnd, else None.
+        The inner text box of a count field (ID_SpinField_Edit) names its
+        count field."""
+        names = {v: n for n, v in reversed(list(self.ids.items())) if n != "ID_SpinField_Edit"}
+        while hwnd and hwnd != self.hwnd:
+            info = self.insp.info(hwnd)
+            if info is None:
+                return None
+            if info["id"] in names:
+                return names[info["id"]]
+            hwnd = info["parent"]
+        return None
+
+    # -- reading state --------------------------------------------------------
+
+    def info(self, hwnd=None):
+        info = self.insp.info(hwnd or self.hwnd)
+        if info is None:
+            raise HarnessError("the window is gone")
+        return info
+
+    def text(self, name):
+        return self.insp.text(self.hwnd_of(name))
+
+    def checked(self, name):
+        return self.control(name)["check"] == 1
+
+    def enabled(self, name):
+        return self.control(name)["enabled"]
+
+    def sel(self, name):
+        return self.insp.sel(self.hwnd_of(name))
+
+    def count_text(self, name):
+        """The text of a count field (ID_RxSpin_Simv or ID_RxSpin_Strok)."""
+        return self.insp.text(self.count_edit(name))
+
+    def count_edit(self, name):
+        """The inner text box of a count field."""
+        container = self.hwnd_of(name)
+        for c in self.insp.tree(container):
+            if c["id"] == self.ids["ID_SpinField_Edit"]:
+                return c["hwnd"]
+        return container
+
+    def focus_hwnd(self):
+        return self.insp.focus(self.hwnd)["focus"]
+
+    def focused(self):
+        """The ID_ name of the control holding the keyboard focus, or None."""
+        return self.name_of(self.focus_hwnd())
+
+    def wait_focus(self, name, timeout=DEFAULT_TIMEOUT):
+        """Waits until the control with that ID_ name holds the focus."""
+        self.wait_for(lambda: self.focused() == name,
+                      lambda: "focus on %s, but it is on %s" % (name, self.focused()), timeout=timeout)
+
+    def wait_for(self, predicate, what, timeout=DEFAULT_TIMEOUT):
+        return wait_for(predicate, what, timeout=timeout)
+
+    # -- message boxes and other windows --------------------------------------
+
+    def dialogs(self, title=None):
+        """Visible top-level windows of our copy with that caption (default:
+        the program's title) other than the main window."""
+        return [w for w in self.own_windows(title or self.title)
+                if w["visible"] and w["hwnd"] != self.hwnd]
+
+    def wait_dialog(self, title=None, timeout=DEFAULT_TIMEOUT):
+        found = self.wait_for(lambda: self.dialogs(title), "a window captioned %r" % (title or self.title),
+                              timeout=timeout)
+        return found[0]
+
+    def read_dialog(self, hwnd):
+        """What a message box shows: its text, its buttons and whether it
+        shows an icon, read from its visible child windows."""
+        children = [c for c in self.insp.tree(hwnd) if c["visible"]]
+        statics = [c for c in children if c["class"].lower() == "static"]
+        texts = [c["text"] for c in statics if c["picture"] is None and c["text"]]
+        icons = [c for c in statics if c["picture"]]
+        buttons = [c["text"] for c in children if c["class"].lower() == "button"]
+        return {"hwnd": hwnd, "text": "\n".join(texts), "buttons": buttons,
+                "icon": bool(icons), "info": self.insp.info(hwnd)}
+
+    def wait_dialog_gone(self, hwnd, timeout=DEFAULT_TIMEOUT):
+        self.wait_for(lambda: not (self.insp.info(hwnd) or {}).get("visible"), "the window to close",
+                      timeout=timeout)
+
+    # -- acting ---------------------------------------------------------------
+
+    def key(self, *keys):
+        press(*keys)
+
+    def type(self, text):
+        type_text(text)
+
+    def click(self, name, button=1):
+        """Clicks the centre of a control of the main window."""
+        mouse_click(*center(self.control(name)["rect"]), button=button)
+
+    def press_on(self, name, button=1):
+        mouse_down(*center(self.control(name)["rect"]), button=button)
+
+    def title_bar_point(self, which="close", hwnd=None):
+        """Screen point of a part of a window's title bar: "close" (its close
+        button), "sysmenu" (the icon at its left) or "caption" (the middle)."""
+        info = self.insp.info(hwnd or self.hwnd)
+        m = self.insp.metrics()
+        rect, client = info["rect"], info["client"]
+        y = (rect["top"] + client["top"]) // 2 + 1
+        if which == "close":
+            return (client["right"] - m["button_width"] // 2 - 1, y)
+        if which == "sysmenu":
+            return (client["left"] + m["button_width"] // 2, y)
+        return ((rect["left"] + rect["right"]) // 2, y)
+
+
+class E2ETestCase(unittest.TestCase):
+    """Base of the end-to-end tests: start_app gives a running program that
+    is removed again at the end of the test, whatever happens."""
+
+    maxDiff = None
+
+    def start_app(self, activate=True, **kw):
+        app = App(**kw)
+        self.addCleanup(app.dispose)
+        app.start(activate=activate)
+        return app
+
+    def screenshot_on_failure(self, name):
+        folder = os.environ.get("VANTREL_E2E_SHOTS")
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            screenshot(os.path.join(folder, name + ".png"))

@@ -1,0 +1,451 @@
+// vantrel_inspector: reads the windows of another process from outside, for
+// the end-to-end tests. It runs in the same Wine prefix as the program under
+// test, reads one command per line on stdin (UTF-8) and answers each with
+// exactly one line of JSON on stdout.
+//
+//   windows <title>      top-level windows whose caption is exactly <title>
+//   info <hwnd>          one window: class, text, rect, style, state, process
+//   tree <hwnd>          every descendant of <hwnd>, parents before children
+//   text <hwnd>          the window's full text (WM_GETTEXT)
+//   sel <hwnd>           an edit control's selection, first visible line, lines
+//   focus <hwnd>         focus, active and capture window of <hwnd>'s thread
+//   clipboard            the clipboard's text
+//   metrics              screen size and the sizes of title bars and borders
+//   launch <show> <exe>  starts <exe> with that show command, returns its pid
+//   wait <pid> <ms>      waits for a process to end, returns its exit code
+//   kill <pid>           ends a process at once (exit code 1)
+//   quit                 ends the inspector
+//
+// Window handles are decimal numbers. Every answer has "ok": true or false;
+// a failed command carries "error" with a short English reason.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- JSON output ----------------------------------------------------------
+
+std::string Utf8(const std::wstring& w) {
+  if (w.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(size_t(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+std::wstring Wide(const std::string& s) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+  std::wstring w(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
+  return w;
+}
+
+std::string Quote(const std::wstring& w) {
+  std::string out = "\"";
+  for (unsigned char c : Utf8(w)) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// Builds one JSON object, field by field.
+class Obj {
+ public:
+  Obj& Raw(const char* key, const std::string& json) {
+    body_.append(body_.empty() ? "\"" : ",\"").append(key).append("\":").append(json);
+    return *this;
+  }
+  Obj& Num(const char* key, long long v) { return Raw(key, std::to_string(v)); }
+  Obj& Bool(const char* key, bool v) { return Raw(key, v ? "true" : "false"); }
+  Obj& Str(const char* key, const std::wstring& v) { return Raw(key, Quote(v)); }
+  std::string Json() const { return "{" + body_ + "}"; }
+
+ private:
+  std::string body_;
+};
+
+std::string Array(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+  return out + "]";
+}
+
+std::string Ok(Obj o) { return o.Bool("ok", true).Json(); }
+std::string Fail(const std::wstring& why) { return Obj().Bool("ok", false).Str("error", why).Json(); }
+
+// ---- reading windows --------------------------------------------------------
+
+long long HandleNumber(HWND h) { return static_cast<long long>(reinterpret_cast<uintptr_t>(h)); }
+
+bool ParseNumber(const std::wstring& s, long long& out) {
+  if (s.empty()) return false;
+  wchar_t* end = nullptr;
+  out = std::wcstoll(s.c_str(), &end, 10);
+  return end && *end == L'\0';
+}
+
+bool ParseWindow(const std::wstring& s, HWND& out) {
+  long long v = 0;
+  if (!ParseNumber(s, v)) return false;
+  out = reinterpret_cast<HWND>(static_cast<uintptr_t>(v));
+  return IsWindow(out) != FALSE;
+}
+
+constexpr UINT kTimeoutMs = 5000;
+
+// The full text of a window of any process, asked for by message.
+std::wstring WindowText(HWND h) {
+  DWORD_PTR len = 0;
+  if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &len)) return {};
+  std::wstring buf(size_t(len) + 1, L'\0');
+  DWORD_PTR got = 0;
+  if (!SendMessageTimeoutW(h, WM_GETTEXT, WPARAM(buf.size()), reinterpret_cast<LPARAM>(buf.data()),
+                           SMTO_ABORTIFHUNG, kTimeoutMs, &got))
+    return {};
+  buf.resize(got < len ? size_t(got) : size_t(len));
+  return buf;
+}
+
+std::wstring ClassName(HWND h) {
+  wchar_t buf[256] = {};
+  GetClassNameW(h, buf, 256);
+  return buf;
+}
+
+std::wstring ProcessImage(DWORD pid) {
+  HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!p) return {};
+  wchar_t buf[MAX_PATH * 2] = {};
+  DWORD size = MAX_PATH * 2;
+  if (!QueryFullProcessImageNameW(p, 0, buf, &size)) buf[0] = 0;
+  CloseHandle(p);
+  return buf;
+}
+
+std::string RectJson(const RECT& r) {
+  return Obj().Num("left", r.left).Num("top", r.top).Num("right", r.right).Num("bottom", r.bottom).Json();
+}
+
+RECT ScreenRect(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  return r;
+}
+
+// The client area in screen coordinates.
+RECT ClientRect(HWND h) {
+  RECT r{};
+  GetClientRect(h, &r);
+  MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// For an icon or bitmap static: whether it holds a picture.
+std::string PictureJson(HWND h) {
+  if (_wcsicmp(ClassName(h).c_str(), L"Static") != 0) return "null";
+  LONG type = GetWindowLongW(h, GWL_STYLE) & SS_TYPEMASK;
+  UINT msg = type == SS_ICON ? STM_GETICON : type == SS_BITMAP ? STM_GETIMAGE : 0;
+  if (!msg) return "null";
+  DWORD_PTR image = 0;
+  SendMessageTimeoutW(h, msg, type == SS_BITMAP ? IMAGE_BITMAP : 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &image);
+  return image ? "true" : "false";
+}
+
+// BM_GETCHECK only means something for check boxes and radio buttons.
+std::string CheckJson(HWND h) {
+  if (_wcsicmp(ClassName(h).c_str(), L"Button") != 0) return "null";
+  LONG type = GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK;
+  bool checkable = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                   type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  if (!checkable) return "null";
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(h, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &state);
+  return std::to_string(state);
+}
+
+// The parent window proper (GetParent gives the owner of a top-level window).
+HWND ParentOf(HWND h) {
+  HWND p = GetAncestor(h, GA_PARENT);
+  return p == GetDesktopWindow() ? nullptr : p;
+}
+
+// What every answer about one window holds.
+Obj Describe(HWND h) {
+  DWORD pid = 0;
+  DWORD tid = GetWindowThreadProcessId(h, &pid);
+  return Obj()
+      .Num("hwnd", HandleNumber(h))
+      .Num("parent", HandleNumber(ParentOf(h)))
+      .Num("owner", HandleNumber(GetWindow(h, GW_OWNER)))
+      .Num("id", GetDlgCtrlID(h))
+      .Str("class", ClassName(h))
+      .Str("text", WindowText(h))
+      .Raw("rect", RectJson(ScreenRect(h)))
+      .Raw("client", RectJson(ClientRect(h)))
+      .Num("style", static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)))
+      .Num("exstyle", static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)))
+      .Bool("visible", IsWindowVisible(h))
+      .Bool("enabled", IsWindowEnabled(h))
+      .Bool("iconic", IsIconic(h))
+      .Bool("zoomed", IsZoomed(h))
+      .Raw("check", CheckJson(h))
+      .Raw("picture", PictureJson(h))
+      .Num("pid", pid)
+      .Num("tid", tid);
+}
+
+// ---- commands ---------------------------------------------------------------
+
+using Args = std::wstring;  // everything after the command word
+
+struct TitleSearch {
+  std::wstring title;
+  std::vector<std::string> found;
+};
+
+BOOL CALLBACK CollectTitled(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<TitleSearch*>(lp);
+  wchar_t buf[512] = {};
+  GetWindowTextW(h, buf, 512);
+  if (s->title == buf) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    s->found.push_back(Describe(h).Str("exe", ProcessImage(pid)).Json());
+  }
+  return TRUE;
+}
+
+std::string CmdWindows(const Args& title) {
+  TitleSearch search{title, {}};
+  EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+  return Ok(Obj().Raw("windows", Array(search.found)));
+}
+
+std::string CmdInfo(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  return Ok(Describe(h).Str("exe", ProcessImage(pid)));
+}
+
+// Parents before children: each level is listed in z-order, then descended.
+void CollectTree(HWND parent, std::vector<std::string>& out) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    out.push_back(Describe(c).Json());
+    CollectTree(c, out);
+  }
+}
+
+std::string CmdTree(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  std::vector<std::string> items;
+  CollectTree(h, items);
+  return Ok(Obj().Raw("children", Array(items)));
+}
+
+std::string CmdText(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  return Ok(Obj().Str("text", WindowText(h)));
+}
+
+std::string CmdSel(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  DWORD start = 0, end = 0;
+  DWORD_PTR first = 0, lines = 0, ignored = 0;
+  SendMessageTimeoutW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end),
+                      SMTO_ABORTIFHUNG, kTimeoutMs, &ignored);
+  SendMessageTimeoutW(h, EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &first);
+  SendMessageTimeoutW(h, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &lines);
+  return Ok(Obj().Num("start", start).Num("end", end).Num("first_visible", first).Num("lines", lines));
+}
+
+std::string CmdFocus(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  GUITHREADINFO gi{};
+  gi.cbSize = sizeof gi;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(h, nullptr), &gi)) return Fail(L"GetGUIThreadInfo failed");
+  return Ok(Obj()
+                .Num("focus", HandleNumber(gi.hwndFocus))
+                .Num("active", HandleNumber(gi.hwndActive))
+                .Num("capture", HandleNumber(gi.hwndCapture))
+                .Num("caret", HandleNumber(gi.hwndCaret))
+                .Num("foreground", HandleNumber(GetForegroundWindow())));
+}
+
+std::string CmdClipboard(const Args&) {
+  for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
+    if (attempt == 20) return Fail(L"clipboard busy");
+    Sleep(50);
+  }
+  std::wstring text;
+  bool has = false;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = p;
+      has = true;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return Ok(Obj().Bool("has_text", has).Str("text", text));
+}
+
+std::string CmdMetrics(const Args&) {
+  return Ok(Obj()
+                .Num("screen_width", GetSystemMetrics(SM_CXSCREEN))
+                .Num("screen_height", GetSystemMetrics(SM_CYSCREEN))
+                .Num("virtual_width", GetSystemMetrics(SM_CXVIRTUALSCREEN))
+                .Num("virtual_height", GetSystemMetrics(SM_CYVIRTUALSCREEN))
+                .Num("caption", GetSystemMetrics(SM_CYCAPTION))
+                .Num("button_width", GetSystemMetrics(SM_CXSIZE))
+                .Num("button_height", GetSystemMetrics(SM_CYSIZE))
+                .Num("fixed_frame_x", GetSystemMetrics(SM_CXFIXEDFRAME))
+                .Num("fixed_frame_y", GetSystemMetrics(SM_CYFIXEDFRAME))
+                .Num("edge_x", GetSystemMetrics(SM_CXEDGE))
+                .Num("edge_y", GetSystemMetrics(SM_CYEDGE)));
+}
+
+std::map<DWORD, HANDLE> g_launched;  // processes started by `launch`, by pid
+
+std::string CmdLaunch(const Args& a) {
+  size_t space = a.find(L' ');
+  long long show = 0;
+  if (space == std::wstring::npos || !ParseNumber(a.substr(0, space), show))
+    return Fail(L"usage: launch <showcmd> <path>");
+  std::wstring exe = a.substr(space + 1);
+  std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/") == std::wstring::npos ? 0 : exe.find_last_of(L"\\/"));
+  std::wstring cmdline = L"\"" + exe + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = WORD(show);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(exe.c_str(), cmdline.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      dir.empty() ? nullptr : dir.c_str(), &si, &pi))
+    return Fail(L"CreateProcess failed, error " + std::to_wstring(GetLastError()));
+  CloseHandle(pi.hThread);
+  g_launched[pi.dwProcessId] = pi.hProcess;
+  return Ok(Obj().Num("pid", pi.dwProcessId));
+}
+
+std::string CmdWait(const Args& a) {
+  size_t space = a.find(L' ');
+  long long pid = 0, ms = 0;
+  if (space == std::wstring::npos || !ParseNumber(a.substr(0, space), pid) || !ParseNumber(a.substr(space + 1), ms))
+    return Fail(L"usage: wait <pid> <ms>");
+  HANDLE p = nullptr;
+  auto it = g_launched.find(DWORD(pid));
+  if (it != g_launched.end()) p = it->second;
+  else p = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+  if (!p) return Fail(L"no such process");
+  DWORD r = WaitForSingleObject(p, DWORD(ms));
+  DWORD code = 0;
+  GetExitCodeProcess(p, &code);
+  if (it == g_launched.end()) CloseHandle(p);
+  if (r == WAIT_TIMEOUT) return Ok(Obj().Bool("exited", false));
+  return Ok(Obj().Bool("exited", true).Num("exit_code", code));
+}
+
+std::string CmdKill(const Args& a) {
+  long long pid = 0;
+  if (!ParseNumber(a, pid)) return Fail(L"usage: kill <pid>");
+  HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, DWORD(pid));
+  if (!p) return Fail(L"no such process");
+  BOOL done = TerminateProcess(p, 1);
+  WaitForSingleObject(p, kTimeoutMs);
+  CloseHandle(p);
+  return done ? Ok(Obj()) : Fail(L"TerminateProcess failed");
+}
+
+struct Command {
+  const wchar_t* name;
+  std::string (*run)(const Args&);
+};
+
+const Command kCommands[] = {
+    {L"windows", CmdWindows}, {L"info", CmdInfo},           {L"tree", CmdTree},
+    {L"text", CmdText},       {L"sel", CmdSel},             {L"focus", CmdFocus},
+    {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
+    {L"wait", CmdWait},       {L"kill", CmdKill},
+};
+
+// ---- the loop ---------------------------------------------------------------
+
+void WriteLine(const std::string& json) {
+  static HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  std::string line = json + "\n";
+  DWORD written = 0;
+  WriteFile(out, line.data(), DWORD(line.size()), &written, nullptr);
+  FlushFileBuffers(out);
+}
+
+// One line of stdin without its line break; false at end of input.
+bool ReadLine(std::string& line) {
+  static HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  static std::string pending;
+  for (;;) {
+    size_t nl = pending.find('\n');
+    if (nl != std::string::npos) {
+      line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    char buf[4096];
+    DWORD got = 0;
+    if (!ReadFile(in, buf, sizeof buf, &got, nullptr) || got == 0) return false;
+    pending.append(buf, got);
+  }
+}
+
+}  // namespace
+
+int main() {
+  std::string raw;
+  while (ReadLine(raw)) {
+    std::wstring line = Wide(raw);
+    size_t space = line.find(L' ');
+    std::wstring word = line.substr(0, space);
+    Args args;
+    if (space != std::wstring::npos) args = line.substr(space + 1);
+    if (word == L"quit") {
+      WriteLine(Ok(Obj()));
+      break;
+    }
+    std::string answer = Fail(L"unknown command: " + word);
+    for (const Command& c : kCommands)
+      if (word == c.name) answer = c.run(args);
+    WriteLine(answer);
+  }
+  for (auto& [pid, handle] : g_launched) CloseHandle(handle);
+  return 0;
+}
