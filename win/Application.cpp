@@ -62,8 +62,12 @@ void Application::HandleException() const {
         text = error.what();
     } catch (...) {
     }
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    ShowMessage(text, MB_OK | MB_ICONSTOP);
+    ShowMessage(ErrorBoxText(std::move(text)), MB_OK | MB_ICONSTOP);
+}
+
+std::string ErrorBoxText(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    return message;
 }
 
 int Application::ShowMessage(const std::string& text, UINT flags) const {

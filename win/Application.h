@@ -51,4 +51,8 @@ private:
 
 Application& App();
 
+// An error's message as the error box shows it: with a full stop added when
+// its last character sorts after ".".
+std::string ErrorBoxText(std::string message);
+
 }  // namespace win

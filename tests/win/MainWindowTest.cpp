@@ -1,0 +1,273 @@
+// The main window built in this process: its layout, its first state, its
+// keyboard rules and Generate as the user sees it in the output area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "app/ResourceIds.h"
+#include "generator/Cp1251.h"
+#include "generator/GeneratePasswords.h"
+#include "generator/RandomSource.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "win/Application.h"
+#include "win/Text.h"
+
+namespace {
+
+using cp1251::Literal;
+
+TTimeOfDay FixedClock() { return {12, 34, 56, 789}; }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form1 = std::make_unique<TForm1>();
+        form1->Create(nullptr);
+        Form1 = form1.get();
+        form2 = std::make_unique<TForm2>();
+        form2->Create(form1->Handle());
+        Form2 = form2.get();
+        form1->Show();
+        SetForegroundWindow(form1->Handle());
+        Pump();
+        SetClock(&FixedClock);
+    }
+    void TearDown() override {
+        SetClock(nullptr);
+        ReleaseModifiers();
+        Form2 = nullptr;
+        Form1 = nullptr;
+    }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    HWND Child(int id) const { return GetDlgItem(form1->Handle(), id); }
+
+    static void HoldModifier(int key, bool down) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[key] = down ? 0x80 : 0;
+        SetKeyboardState(state);
+    }
+    static void ReleaseModifiers() {
+        for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) HoldModifier(key, false);
+    }
+
+    // A key as the message loop meets it: dialog keys first, then the control.
+    void PressKey(WORD key) {
+        const HWND target = GetFocus() ? GetFocus() : form1->Handle();
+        MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
+        if (!form1->PreTranslateKey(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Pump();
+    }
+
+    int FocusedId() const {
+        const HWND focus = GetFocus();
+        if (!focus) return 0;
+        const HWND parent = GetParent(focus);
+        return parent == form1->Handle() ? GetDlgCtrlID(focus) : GetDlgCtrlID(parent);
+    }
+
+    std::string MemoText() const { return win::Window(Child(ID_Memo1)).Text(); }
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+};
+
+TEST_F(MainWindowTest, LayoutMatchesTheDesign) {
+    const struct {
+        int id;
+        const wchar_t* windowClass;
+        RECT bounds;  // client area of the window, 96 dots per inch
+        std::string text;
+    } rows[] = {
+        {ID_Memo1, L"", {16, 216, 376, 382}, ""},
+        {ID_GBox_Save, L"Button", {16, 170, 376, 202}, ""},
+        {ID_CB_S, L"Button", {28, 180, 308, 197}, Literal(u8"Сохранять настройки при выходе из программы").str()},
+        {ID_But_Close, L"Button", {268, 392, 376, 417}, Literal(u8"Закрыть").str()},
+        {ID_GBox_Simv, L"Button", {16, 16, 376, 177}, Literal(u8"Символы пароля").str()},
+        {ID_Edit_Other, L"Edit", {28, 148, 360, 168}, Literal(u8"@#$%&№()[]{}=+-*/|\\`~\"'^!?.,:;_").str()},
+        {ID_GBox_Kolvo, L"Button", {210, 16, 376, 129}, Literal(u8"Количество").str()},
+        {ID_Lab_Simv, L"Static", {222, 38, 290, 78}, Literal(u8"количество \r\nсимволов \r\nв пароле").str()},
+        {ID_Lab_Strok, L"Static", {222, 86, 290, 114}, Literal(u8"количество \r\nпаролей").str()},
+        {ID_CB_N, L"Button", {28, 32, 205, 49}, Literal(u8"цифры  ( 0 - 9 )").str()},
+        {ID_CB_LS, L"Button", {28, 48, 205, 65}, Literal(u8"лат строчные буквы  ( a - z )").str()},
+        {ID_CB_LB, L"Button", {28, 64, 205, 81}, Literal(u8"лат прописные буквы  ( A - Z )").str()},
+        {ID_CB_RS, L"Button", {28, 80, 205, 97}, Literal(u8"рус строчные буквы  ( а - я )").str()},
+        {ID_CB_RB, L"Button", {28, 96, 205, 113}, Literal(u8"рус прописные буквы  ( А - Я )").str()},
+        {ID_CB_Iskl, L"Button", {28, 112, 205, 129}, Literal(u8"исключить повторы символов").str()},
+        {ID_CB_O, L"Button", {28, 128, 205, 145}, Literal(u8"другие символы:").str()},
+        {ID_RxSpin_Strok, L"", {305, 91, 361, 111}, ""},
+        {ID_But_Help, L"Button", {152, 392, 260, 417}, Literal(u8"Помощь").str()},
+        {ID_But_Start, L"Button", {16, 392, 144, 417}, Literal(u8"Генерировать").str()},
+        {ID_RxSpin_Simv, L"", {305, 50, 361, 70}, ""},
+    };
+    HWND previous = nullptr;
+    for (const auto& row : rows) {
+        const HWND control = Child(row.id);
+        ASSERT_TRUE(control) << row.id;
+        RECT bounds;
+        GetWindowRect(control, &bounds);
+        MapWindowPoints(nullptr, form1->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        EXPECT_EQ(bounds.left, row.bounds.left) << row.id;
+        EXPECT_EQ(bounds.top, row.bounds.top) << row.id;
+        EXPECT_EQ(bounds.right, row.bounds.right) << row.id;
+        EXPECT_EQ(bounds.bottom, row.bounds.bottom) << row.id;
+        if (*row.windowClass) {
+            wchar_t windowClass[32];
+            GetClassNameW(control, windowClass, 32);
+            EXPECT_STREQ(windowClass, row.windowClass) << row.id;
+            EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
+        }
+        // Created later, lying above: the next sibling up is the one created before.
+        if (previous) EXPECT_EQ(GetWindow(control, GW_HWNDNEXT), previous) << row.id;
+        previous = control;
+    }
+    RECT client;
+    GetClientRect(form1->Handle(), &client);
+    EXPECT_EQ(client.right, 392);
+    EXPECT_EQ(client.bottom, 425);
+    EXPECT_EQ(form1->Text(), "Vantrel  ver 1.1");
+    const LONG style = GetWindowLongW(form1->Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
+}
+
+TEST_F(MainWindowTest, StartsInItsFirstState) {
+    const struct {
+        int id;
+        bool checked;
+    } boxes[] = {{ID_CB_N, true},   {ID_CB_LS, true},   {ID_CB_LB, false}, {ID_CB_RS, false},
+                 {ID_CB_RB, false}, {ID_CB_Iskl, false}, {ID_CB_O, false},  {ID_CB_S, false}};
+    for (const auto& box : boxes)
+        EXPECT_EQ(SendMessageW(Child(box.id), BM_GETCHECK, 0, 0) == BST_CHECKED, box.checked) << box.id;
+    EXPECT_FALSE(IsWindowEnabled(Child(ID_Edit_Other)));
+    EXPECT_EQ(form1->CountValue(TCount::KSimv), 5);
+    EXPECT_EQ(form1->CountValue(TCount::KStrok), 10);
+    EXPECT_EQ(MemoText(), "");
+    EXPECT_EQ(FocusedId(), ID_CB_N);
+    EXPECT_TRUE(GetWindowLongW(Child(ID_But_Start), GWL_STYLE) & BS_DEFPUSHBUTTON);
+}
+
+TEST_F(MainWindowTest, OtherCharactersBoxEnablesTheFieldAndKeepsItsText) {
+    const HWND other = Child(ID_Edit_Other);
+    SendMessageW(Child(ID_CB_O), BM_CLICK, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(other));
+    win::Window(other).SetText("xyz");
+    SendMessageW(Child(ID_CB_O), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(other));
+    EXPECT_EQ(win::Window(other).Text(), "xyz");
+    // Set by the program (settings), the box runs the same handler only on a change.
+    form1->SetChecked(TBox::CB_O, true);
+    EXPECT_TRUE(IsWindowEnabled(other));
+    form1->SetChecked(TBox::CB_O, true);
+    EXPECT_TRUE(IsWindowEnabled(other));
+}
+
+TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
+    const std::vector<int> withoutOther = {ID_CB_N,        ID_CB_LS,        ID_CB_LB, ID_CB_RS,   ID_CB_RB,
+                                           ID_CB_Iskl,     ID_CB_O,         ID_RxSpin_Simv, ID_RxSpin_Strok,
+                                           ID_CB_S,        ID_Memo1,        ID_But_Start, ID_But_Help, ID_But_Close};
+    std::vector<int> withOther = withoutOther;
+    withOther.insert(withOther.begin() + 7, ID_Edit_Other);
+
+    for (bool otherOn : {false, true}) {
+        form1->SetChecked(TBox::CB_O, otherOn);
+        const auto& order = otherOn ? withOther : withoutOther;
+        form1->FocusControl(form1->CB_N);
+        std::vector<int> forward, backward;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            forward.push_back(FocusedId());
+            PressKey(VK_TAB);
+        }
+        EXPECT_EQ(FocusedId(), ID_CB_N) << "after the last comes the first";
+        EXPECT_EQ(forward, order);
+
+        HoldModifier(VK_SHIFT, true);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            PressKey(VK_TAB);
+            backward.insert(backward.begin(), FocusedId());
+        }
+        HoldModifier(VK_SHIFT, false);
+        EXPECT_EQ(backward, order);
+    }
+}
+
+TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
+    form1->SetCountValue(TCount::KStrok, 2);
+    form1->FocusControl(form1->Edit_Other);
+    PressKey(VK_RETURN);
+
+    EXPECT_EQ(MemoText(), "h9c0p\r\ng3it3");  // the worked example at 12:34:56.789 UTC
+    const HWND memo = Child(ID_Memo1);
+    EXPECT_EQ(GetFocus(), memo);
+    DWORD start = 1, end = 1;
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(MainWindowTest, AFullOutputAreaHoldsEveryPasswordAndShowsTheFirstLine) {
+    form1->SetCountValue(TCount::KSimv, 1024);
+    form1->SetCountValue(TCount::KStrok, 1024);
+    form1->But_Start.Click();
+    const std::string text = MemoText();
+    EXPECT_EQ(text.size(), 1024u * 1024u + 1023u * 2u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1023);
+    EXPECT_NE(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(SendMessageW(Child(ID_Memo1), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOrGenerate) {
+    // Enter on Help shows the help window and generates nothing.
+    form1->FocusControl(form1->But_Help);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
+    EXPECT_EQ(MemoText(), "");
+    form2->Hide();
+
+    // With Shift, Ctrl or Alt held no button is pressed, and the memo gets no line break.
+    for (int modifier : {VK_SHIFT, VK_CONTROL}) {
+        form1->FocusControl(form1->Memo1);
+        HoldModifier(modifier, true);
+        PressKey(VK_RETURN);
+        HoldModifier(modifier, false);
+        EXPECT_EQ(MemoText(), "") << modifier;
+    }
+
+    // Enter on a check box generates.
+    form1->FocusControl(form1->CB_LB);
+    PressKey(VK_RETURN);
+    const std::string text = MemoText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
+}
+
+TEST(ErrorBox, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
+    const struct {
+        std::string message, shown;
+    } cases[] = {
+        {"Unable to write to C:\\x\\Vantrel.ini", "Unable to write to C:\\x\\Vantrel.ini."},
+        {"Done.", "Done."},
+        {"Really?", "Really?."},  // "?" sorts after "."
+        {"Stop!", "Stop!"},       // "!" sorts before "."
+        {"-", "-"},
+        {"", ""},
+        {Literal(u8"Ошибка").str(), Literal(u8"Ошибка.").str()},  // cp1251 letters sort high
+    };
+    for (const auto& c : cases) EXPECT_EQ(win::ErrorBoxText(c.message), c.shown) << c.message;
+}
+
+}  // namespace
