@@ -386,6 +386,24 @@ std::string CmdKill(const Args& a) {
   return done ? Ok(Obj()) : Fail(L"TerminateProcess failed");
 }
 
+// Sends a message to another process's window, as Windows itself would
+// (the end of a session, a restore from the taskbar): send <hwnd> <msg> <wparam> <lparam>.
+std::string CmdSend(const Args& a) {
+  long long values[4] = {};
+  size_t from = 0;
+  for (long long& v : values) {
+    size_t space = a.find(L' ', from);
+    if (!ParseNumber(a.substr(from, space == std::wstring::npos ? std::wstring::npos : space - from), v))
+      return Fail(L"usage: send <hwnd> <msg> <wparam> <lparam>");
+    from = space == std::wstring::npos ? a.size() : space + 1;
+  }
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(reinterpret_cast<HWND>(static_cast<INT_PTR>(values[0])), UINT(values[1]),
+                           WPARAM(values[2]), LPARAM(values[3]), SMTO_ABORTIFHUNG, kTimeoutMs, &result))
+    return Fail(L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError()));
+  return Ok(Obj().Num("result", static_cast<long long>(result)));
+}
+
 struct Command {
   const wchar_t* name;
   std::string (*run)(const Args&);
@@ -395,7 +413,7 @@ const Command kCommands[] = {
     {L"windows", CmdWindows}, {L"info", CmdInfo},           {L"tree", CmdTree},
     {L"text", CmdText},       {L"sel", CmdSel},             {L"focus", CmdFocus},
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
-    {L"wait", CmdWait},       {L"kill", CmdKill},
+    {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
 };
 
 // ---- the loop ---------------------------------------------------------------

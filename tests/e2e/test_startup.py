@@ -1,0 +1,108 @@
+"""Start-up and shutdown of the real program: how it shows itself for each
+show command, the end of a Windows session, two copies at once, and closing
+with the help window open."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+WM_SYSCOMMAND = 0x0112
+SC_RESTORE = 0xF120
+WM_QUERYENDSESSION = 0x0011
+WM_ENDSESSION = 0x0016
+HELP_TITLE = "Помощь"
+
+
+class StartupTest(harness.E2ETestCase):
+
+    def send(self, app, message, wparam=0, lparam=0):
+        return app.insp.ask("send %d %d %d %d" % (app.hwnd, message, wparam, lparam))
+
+    def assert_centred(self, app):
+        rect = app.info()["rect"]
+        m = app.insp.metrics()
+        width, height = rect["right"] - rect["left"], rect["bottom"] - rect["top"]
+        self.assertEqual(rect["left"], max(0, (m["virtual_width"] - width) // 2))
+        self.assertEqual(rect["top"], max(0, (m["virtual_height"] - height) // 2))
+
+    def test_show_commands(self):
+        cases = [
+            # show command, minimised, maximised
+            (harness.SW_SHOWNORMAL, False, False),
+            (harness.SW_SHOWMAXIMIZED, False, True),
+            (harness.SW_SHOWMINNOACTIVE, True, False),
+            (harness.SW_SHOWMINIMIZED, False, False),  # any other command: a normal start
+        ]
+        for show, minimised, maximised in cases:
+            with self.subTest(show=show):
+                app = harness.App(show=show)
+                self.addCleanup(app.dispose)
+                app.start(activate=False)
+                info = app.info()
+                self.assertEqual(info["iconic"], minimised)
+                self.assertEqual(info["zoomed"], maximised)
+                if not minimised and not maximised:
+                    self.assert_centred(app)
+                if minimised:
+                    # Restoring it (as from the taskbar) shows it normally, centred.
+                    self.send(app, WM_SYSCOMMAND, SC_RESTORE)
+                    app.wait_for(lambda: not app.info()["iconic"], "the window to be restored")
+                    self.assertFalse(app.info()["zoomed"])
+                    self.assert_centred(app)
+                app.activate()
+                app.key("Escape")
+                self.assertEqual(app.wait_exit(), 0)
+
+    def test_end_of_session_ends_the_program(self):
+        app = self.start_app()
+        self.assertEqual(self.send(app, WM_QUERYENDSESSION)["result"], 1)
+        # The session goes on after all: nothing happens.
+        self.send(app, WM_ENDSESSION, 0)
+        self.assertTrue(app.running())
+        self.send(app, WM_ENDSESSION, 1)
+        self.assertEqual(app.wait_exit(), 0)
+
+    def test_a_second_copy_runs_independently(self):
+        first = self.start_app()
+        second = self.start_app()
+        self.assertNotEqual(first.pid, second.pid)
+        # Both lie in the same place, the newer on top: a click reaches it alone.
+        second.click("ID_But_Close")
+        self.assertEqual(second.wait_exit(), 0)
+        self.assertTrue(first.running())
+        first.activate()
+        first.key("Return")
+        first.wait_for(lambda: first.text("ID_Memo1"), "passwords in the first copy")
+        first.key("Escape")
+        self.assertEqual(first.wait_exit(), 0)
+
+    def test_closing_the_main_window_while_help_is_shown_ends_the_program(self):
+        app = self.start_app()
+        app.click("ID_But_Help")
+        help_window = app.wait_dialog(HELP_TITLE)
+        # Closing the help window keeps the program; Help shows the same window again.
+        app.key("Escape")
+        app.wait_dialog_gone(help_window["hwnd"])
+        self.assertTrue(app.running())
+        app.click("ID_But_Help")
+        self.assertEqual(app.wait_dialog(HELP_TITLE)["hwnd"], help_window["hwnd"])
+        # The help window lies over the main window: drag it aside by its title
+        # bar, click into the main window and press Escape there.
+        x, y = app.title_bar_point("caption", help_window["hwnd"])
+        harness.mouse_down(x, y)
+        harness.mouse_move(x + 150, y + 20)
+        harness.mouse_move(x + 300, y + 40)
+        harness.mouse_up()
+        app.wait_for(lambda: app.info(help_window["hwnd"])["rect"]["left"] > help_window["rect"]["left"] + 200,
+                     "the help window to move aside")
+        app.click("ID_CB_N")
+        app.wait_focus("ID_CB_N")
+        app.key("Escape")
+        self.assertEqual(app.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
