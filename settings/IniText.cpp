@@ -41,7 +41,8 @@ struct Line {
 };
 
 Line Classify(std::string_view text) {
-    Line line{text};
+    Line line;
+    line.text = text;
     const std::string_view content = Trim(text);
     if (content.empty() || content.front() == kCommentMark) return line;
     if (content.front() == kSectionOpen) {
