@@ -6,6 +6,9 @@
 #include "settings/IniFileStore.h"
 #include "settings/SettingsControls.h"
 
+// The settings file's name; it lies in the folder of the executable.
+inline constexpr char kSettingsFileName[] = "Vantrel.ini";
+
 // Creates the settings object on `file` and, when the stored save box is
 // checked, puts the stored choices into the controls. Never fails: what is
 // missing or does not parse gives the key's default. The settings object is

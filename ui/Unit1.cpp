@@ -3,11 +3,16 @@
 #include "app/ResourceIds.h"
 #include "generator/Cp1251.h"
 #include "generator/GeneratePasswords.h"
+#include "settings/Settings.h"
 #include "ui/Title.h"
 #include "ui/Unit2.h"
 #include "win/Application.h"
+#include "win/IniFileStore.h"
 
 TForm1* Form1 = nullptr;
+
+// The settings object: made by LoadSettings, kept until the program ends.
+static std::unique_ptr<TIniFile> Settings;
 
 namespace {
 
@@ -87,6 +92,7 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate() {
     Memo1.ClearOutput();
+    Settings = LoadSettings(*this, win::IniFileStore::BesideExecutable(kSettingsFileName));
 }
 
 void TForm1::CB_OClick() { Edit_Other.SetEnabled(CB_O.Checked()); }
@@ -111,7 +117,16 @@ void TForm1::But_HelpClick() { Form2->ShowInFront(); }
 
 void TForm1::But_CloseClick() { Close(); }
 
-void TForm1::FormClose(win::CloseAction&) {}
+void TForm1::FormClose(win::CloseAction&) { SaveSettings(*this, *Settings); }
+
+void TForm1::FormEndSession() {
+    // The session ends right after this: the choices are kept like at a close,
+    // but a failure is not shown, since no box may hold up the end.
+    try {
+        SaveSettings(*this, *Settings);
+    } catch (...) {
+    }
+}
 
 const win::CheckBox& TForm1::Box(TBox box) const {
     switch (box) {

@@ -47,6 +47,7 @@ public:
     void SetOtherText(const std::string& text) override;
 
 protected:
+    void FormEndSession() override;
     win::FormSpec Spec() const override;
     void BuildControls() override;
 
