@@ -1,11 +1,116 @@
 #include "ui/Unit2.h"
 
+#include "app/ResourceIds.h"
 #include "generator/Cp1251.h"
+#include "ui/HelpAuthor.h"
+#include "ui/HelpLinks.h"
+#include "ui/HelpText.h"
+#include "ui/Title.h"
+#include "win/Application.h"
+#include "win/Text.h"
 
 TForm2* Form2 = nullptr;
 
-win::FormSpec TForm2::Spec() const {
-    return {cp1251::Literal(u8"Помощь").str(), 392, 423, win::FontSpec{L"MS Sans Serif", 11}, true};
+namespace {
+
+using cp1251::Literal;
+using win::Bounds;
+using win::FontSpec;
+
+constexpr FontSpec kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr FontSpec kTextFont{L"MS Sans Serif", 13, false, false, RUSSIAN_CHARSET};
+constexpr FontSpec kNameFont{L"Times New Roman", 20, true, false, RUSSIAN_CHARSET};
+constexpr FontSpec kLinkFont{L"MS Sans Serif", 13, false, true, RUSSIAN_CHARSET};
+constexpr COLORREF kTeal = RGB(0, 128, 128);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kAqua = RGB(0, 255, 255);
+constexpr COLORREF kLime = RGB(0, 255, 0);
+constexpr int kClientWidth = 392;
+constexpr int kClientHeight = 423;
+
+constexpr auto kSiteHint = Literal(u8"Посетить сайт автора:\r\n");
+constexpr auto kMailHint = Literal(u8"Написать автору:\r\n");
+
+// A label as wide and high as its caption in its font.
+void FitToCaption(const win::Control& label) {
+    const std::wstring caption = win::Widen(label.Text());
+    const HDC dc = GetDC(label.Handle());
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(label.Send(WM_GETFONT)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(label.Handle(), dc);
+    SetWindowPos(label.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm2::BuildControls() {}
+}  // namespace
+
+win::FormSpec TForm2::Spec() const {
+    return {Literal(u8"Помощь").str(), kClientWidth, kClientHeight, kWindowFont, true};
+}
+
+void TForm2::BuildControls() {
+    const HFONT textFont = Font(kTextFont);
+    const HFONT nameFont = Font(kNameFont);
+    const HFONT linkFont = Font(kLinkFont);
+    const win::Colors text{kTeal, kYellow};
+    const win::Colors name{kTeal, kAqua};
+    const win::Colors link{kTeal, kLime};
+
+    // In order of creation, which is the stacking order: the header (the
+    // credit memo and the labels) lies over the top of the help text.
+    // nullptr as the pointer keeps the control's usual one.
+    struct Row {
+        win::Control& control;
+        win::CreateArgs args;
+        const wchar_t* pointer;
+    };
+    const Row layout[] = {
+        {Memo1, {ID_Help_Memo1, Bounds{0, 0, kClientWidth, kClientHeight}, help::kHelpText.str(), WS_VSCROLL, textFont, text}, nullptr},
+        {Memo2, {ID_Help_Memo2, Bounds{1, 1, 373, 74}, help::CreditText(), 0, textFont, text}, IDC_ARROW},
+        {SText_PName, {ID_SText_PName, Bounds{72, 8, 0, 0}, kTitle.str(), 0, nameFont, name}, nullptr},
+        {SText_Post, {ID_SText_Post, Bounds{80, 51, 200, 16}, help::kAuthorName.str(), SS_CENTER, linkFont, link}, IDC_HAND},
+        {SText_Site, {ID_SText_Site, Bounds{80, 32, 200, 16}, "", SS_CENTER, linkFont, link}, IDC_HAND},
+    };
+    for (const Row& row : layout) {
+        Place(row.control, row.args);
+        if (row.pointer) cursors_.emplace_back(row.control.Handle(), LoadCursorW(nullptr, row.pointer));
+    }
+    FitToCaption(SText_PName);
+
+    SetFocusOrder({&Memo1});
+
+    Memo2.OnEnter = [this] { Memo2Enter(); };
+    SText_Site.OnClick = [this] { SText_SiteClick(); };
+    SText_Post.OnClick = [this] { SText_PostClick(); };
+}
+
+LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A child asks its parent first; the border and scroll bars keep theirs.
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT)
+        for (const auto& [window, pointer] : cursors_)
+            if (window == reinterpret_cast<HWND>(wParam)) {
+                SetCursor(pointer);
+                return TRUE;
+            }
+    return Form::HandleMessage(message, wParam, lParam);
+}
+
+void TForm2::FormCreate() {
+    SText_Site.SetText(help::kAuthorSite.view());
+    hints_.SetHint(SText_Site, kSiteHint.str() + help::kAuthorSite.str());
+    hints_.SetHint(SText_Post, kMailHint.str() + help::kAuthorMail.str());
+}
+
+bool TForm2::FormKeyDown(WORD key) {
+    if (key != VK_ESCAPE) return false;
+    Close();  // not the main window: it only hides
+    return true;
+}
+
+// The credit memo never keeps the focus or shows a caret.
+void TForm2::Memo2Enter() { FocusControl(Memo1); }
+
+void TForm2::SText_SiteClick() { OpenLink(Handle(), help::SiteTarget(help::kAuthorSite.view())); }
+
+void TForm2::SText_PostClick() { OpenLink(Handle(), help::MailTarget(help::kAuthorMail.view(), win::App().Title())); }

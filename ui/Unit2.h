@@ -1,11 +1,45 @@
 #pragma once
 // The help window: the help text under a header of credits, with two links.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "win/Form.h"
+#include "win/ReadOnlyMemo.h"
+#include "win/Shell.h"
+#include "win/Static.h"
+#include "win/Tooltip.h"
 
 class TForm2 : public win::Form {
+public:
+    win::ReadOnlyMemo Memo1;
+    win::FlatReadOnlyMemo Memo2;
+    win::StaticText SText_PName;
+    win::StaticText SText_Post;
+    win::StaticText SText_Site;
+
+    void FormCreate() override;
+    bool FormKeyDown(WORD key) override;
+    void Memo2Enter();
+    void SText_SiteClick();
+    void SText_PostClick();
+
+    // How a link's target (cp1251) reaches the shell; a test may put a
+    // recorder here in place of the real call.
+    std::function<void(HWND owner, const std::string& target)> OpenLink = win::ShellOpen;
+
+    std::string Hint(const win::Control& control) const { return hints_.Hint(control); }
+
 protected:
     win::FormSpec Spec() const override;
     void BuildControls() override;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    win::Tooltip hints_;
+    // Controls that show a pointer of their own instead of their class's.
+    std::vector<std::pair<HWND, HCURSOR>> cursors_;
 };
 
 extern TForm2* Form2;

@@ -1,0 +1,403 @@
+// The help window built in this process: its layout and look, the header
+// over the help text, the two links as the shell receives them, hints and
+// pointers, and how it shows and hides.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ResourceIds.h"
+#include "generator/Cp1251.h"
+#include "ui/HelpAuthor.h"
+#include "ui/HelpLinks.h"
+#include "ui/HelpText.h"
+#include "ui/Title.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "win/Application.h"
+#include "win/Text.h"
+
+namespace {
+
+using cp1251::Literal;
+
+constexpr COLORREF kTeal = RGB(0, 128, 128);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kAqua = RGB(0, 255, 255);
+constexpr COLORREF kLime = RGB(0, 255, 0);
+
+struct ShellCall {
+    HWND owner;
+    std::string target;
+};
+
+BOOL CALLBACK CountShownHelpWindows(HWND window, LPARAM count) {
+    if (IsWindowVisible(window) && win::Window(window).Text() == Literal(u8"Помощь").view())
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win::App().SetTitle(kTitle.str());
+        form1 = std::make_unique<TForm1>();
+        form1->Create(nullptr);
+        Form1 = form1.get();
+        form2 = std::make_unique<TForm2>();
+        form2->Create(form1->Handle());
+        Form2 = form2.get();
+        form2->OpenLink = [this](HWND owner, const std::string& target) { shellCalls.push_back({owner, target}); };
+        form1->Show();
+        SetForegroundWindow(form1->Handle());
+        Pump();
+    }
+    void TearDown() override {
+        Form2 = nullptr;
+        Form1 = nullptr;
+    }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    HWND Child(int id) const { return GetDlgItem(form2->Handle(), id); }
+
+    // Shows the help window as the Help button does, and lets it settle.
+    void ShowHelp() {
+        form2->ShowInFront();
+        Pump();
+    }
+
+    // A key as the message loop meets it: the window's key preview first.
+    void PressKey(WORD key) {
+        const HWND target = GetFocus() ? GetFocus() : form2->Handle();
+        MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
+        if (!form2->PreTranslateKey(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Pump();
+    }
+
+    // A left click in the middle of a control, as the mouse delivers it.
+    void Click(int id) {
+        const HWND control = Child(id);
+        RECT client;
+        GetClientRect(control, &client);
+        const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(control, WM_LBUTTONUP, 0, at);
+        Pump();
+    }
+
+    RECT BoundsInForm(HWND control) const {
+        RECT bounds;
+        GetWindowRect(control, &bounds);
+        MapWindowPoints(nullptr, form2->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        return bounds;
+    }
+
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    std::vector<ShellCall> shellCalls;
+};
+
+TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindowOwnedByTheMainWindow) {
+    const HWND window = form2->Handle();
+    EXPECT_EQ(form2->Text(), Literal(u8"Помощь").view());
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 392);
+    EXPECT_EQ(client.bottom, 423);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindow(window, GW_OWNER), form1->Handle());
+}
+
+TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
+    const struct {
+        int id;
+        const wchar_t* windowClass;
+        RECT bounds;  // in the window's client area
+        std::string text;
+        DWORD styleOn, styleOff;
+        bool clientEdge;
+    } rows[] = {
+        {ID_Help_Memo1, L"Edit", {0, 0, 392, 423}, help::kHelpText.str(),
+         ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, ES_AUTOHSCROLL | WS_HSCROLL | WS_BORDER, true},
+        // The flat border: an edit control takes WS_BORDER out of its style and draws the line itself.
+        {ID_Help_Memo2, L"Edit", {1, 1, 374, 75}, help::CreditText(), ES_MULTILINE | ES_READONLY,
+         ES_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, false},
+        {ID_SText_Post, L"Static", {80, 51, 280, 67}, help::kAuthorName.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
+        {ID_SText_Site, L"Static", {80, 32, 280, 48}, help::kAuthorSite.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
+    };
+    for (const auto& row : rows) {
+        const HWND control = Child(row.id);
+        ASSERT_TRUE(control) << row.id;
+        const RECT bounds = BoundsInForm(control);
+        EXPECT_EQ(bounds.left, row.bounds.left) << row.id;
+        EXPECT_EQ(bounds.top, row.bounds.top) << row.id;
+        EXPECT_EQ(bounds.right, row.bounds.right) << row.id;
+        EXPECT_EQ(bounds.bottom, row.bounds.bottom) << row.id;
+        wchar_t windowClass[32];
+        GetClassNameW(control, windowClass, 32);
+        EXPECT_STREQ(windowClass, row.windowClass) << row.id;
+        EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+        EXPECT_EQ(style & row.styleOn, row.styleOn) << row.id;
+        EXPECT_EQ(style & row.styleOff, 0u) << row.id;
+        const LONG exStyle = GetWindowLongW(control, GWL_EXSTYLE);
+        EXPECT_EQ((exStyle & WS_EX_CLIENTEDGE) != 0, row.clientEdge) << row.id;
+        EXPECT_FALSE(exStyle & WS_EX_STATICEDGE) << row.id;
+    }
+}
+
+TEST_F(HelpWindowTest, ProgramNameIsSizedToItsCaption) {
+    const HWND name = Child(ID_SText_PName);
+    EXPECT_EQ(win::Window(name).Text(), "Vantrel  ver 1.1");
+    const HDC dc = GetDC(name);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(name, WM_GETFONT, 0, 0)));
+    RECT needed{0, 0, 0, 0};
+    DrawTextW(dc, L"Vantrel  ver 1.1", -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(name, dc);
+    const RECT bounds = BoundsInForm(name);
+    EXPECT_EQ(bounds.left, 72);
+    EXPECT_EQ(bounds.top, 8);
+    EXPECT_EQ(bounds.right - bounds.left, needed.right);
+    EXPECT_EQ(bounds.bottom - bounds.top, needed.bottom);
+}
+
+TEST_F(HelpWindowTest, HelpTextHoldsTheFortyFourLinesByteForByte) {
+    const std::string text = win::Window(Child(ID_Help_Memo1)).Text();
+    EXPECT_EQ(text, help::kHelpText.view()) << "nothing lost between cp1251 and the control";
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 44u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the last line ends like the others";
+    for (int empty : {1, 2, 3, 4, 5, 9, 17, 20, 26, 33, 37, 38, 43, 44}) EXPECT_EQ(lines[empty - 1], "") << empty;
+    EXPECT_EQ(lines[5], Literal(u8"     Программа предназначена для генерирования ").view());
+    EXPECT_EQ(lines[34], Literal(u8" программы поставьте флажок \"Сохранять настройки ").view());
+    EXPECT_EQ(lines[35], Literal(u8" при выходе из программы\".").view());
+    EXPECT_EQ(lines[41], Literal(u8" данной программы.").view());
+}
+
+TEST_F(HelpWindowTest, CreditLineHasThePlaceAndTheDateAtItsEnds) {
+    const std::string text = win::Window(Child(ID_Help_Memo2)).Text();
+    const std::string prefix = "\r\n\r\n\r\n     ";
+    const std::string date = Literal(u8"февраль 2005").str();
+    ASSERT_EQ(text.substr(0, prefix.size()), prefix);
+    const std::size_t placeEnd = text.find(' ', prefix.size());
+    ASSERT_NE(placeEnd, std::string::npos);
+    EXPECT_GT(placeEnd, prefix.size()) << "a place name follows the five blanks";
+    EXPECT_EQ(text.substr(placeEnd), std::string(73, ' ') + date + "\r\n");
+}
+
+TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
+    const struct {
+        int id;
+        COLORREF background, text;
+        const wchar_t* face;
+        int height;
+        bool bold, underline;
+    } rows[] = {
+        {ID_Help_Memo1, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
+        {ID_Help_Memo2, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
+        {ID_SText_PName, kTeal, kAqua, L"Times New Roman", 20, true, false},
+        {ID_SText_Post, kTeal, kLime, L"MS Sans Serif", 13, false, true},
+        {ID_SText_Site, kTeal, kLime, L"MS Sans Serif", 13, false, true},
+    };
+    const HDC dc = CreateCompatibleDC(nullptr);
+    for (const auto& row : rows) {
+        const HWND control = Child(row.id);
+        // A read-only edit asks for its colours as a static control does.
+        const auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(form2->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        ASSERT_TRUE(brush) << row.id;
+        LOGBRUSH fill{};
+        GetObjectW(brush, sizeof fill, &fill);
+        EXPECT_EQ(fill.lbColor, row.background) << row.id;
+        EXPECT_EQ(GetBkColor(dc), row.background) << row.id;
+        EXPECT_EQ(GetTextColor(dc), row.text) << row.id;
+
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_STREQ(font.lfFaceName, row.face) << row.id;
+        EXPECT_EQ(font.lfHeight, -row.height) << row.id;
+        EXPECT_EQ(font.lfWeight, row.bold ? FW_BOLD : FW_NORMAL) << row.id;
+        EXPECT_EQ(font.lfUnderline != 0, row.underline) << row.id;
+        EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET) << row.id;
+    }
+    DeleteDC(dc);
+}
+
+TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
+    // From the top of the stack down: the later a control was created, the higher it lies.
+    const int stack[] = {ID_SText_Site, ID_SText_Post, ID_SText_PName, ID_Help_Memo2, ID_Help_Memo1};
+    EXPECT_EQ(GetWindow(form2->Handle(), GW_CHILD), Child(stack[0]));
+    for (std::size_t i = 0; i + 1 < std::size(stack); ++i)
+        EXPECT_EQ(GetWindow(Child(stack[i]), GW_HWNDNEXT), Child(stack[i + 1])) << stack[i];
+    // Each child clips the siblings above it, so the help text never paints over the header.
+    for (int id : stack) EXPECT_TRUE(GetWindowLongW(Child(id), GWL_STYLE) & WS_CLIPSIBLINGS) << id;
+
+    // The mouse meets the topmost control at a point.
+    const struct {
+        POINT at;
+        int id;
+    } hits[] = {{{40, 20}, ID_Help_Memo2},   {{100, 40}, ID_SText_Site}, {{100, 59}, ID_SText_Post},
+                {{80, 15}, ID_SText_PName}, {{200, 200}, ID_Help_Memo1}, {{380, 20}, ID_Help_Memo1}};
+    for (const auto& hit : hits)
+        EXPECT_EQ(ChildWindowFromPointEx(form2->Handle(), hit.at, CWP_SKIPINVISIBLE), Child(hit.id))
+            << hit.at.x << "," << hit.at.y;
+}
+
+TEST_F(HelpWindowTest, LinksHandTheirTargetsToTheShell) {
+    const struct {
+        int id;
+        std::string target;
+    } links[] = {
+        {ID_SText_Site, "http://www.vantrel-soft.example"},
+        {ID_SText_Post, "mailto:author@vantrel-soft.example?subject=Vantrel  ver 1.1"},
+    };
+    ShowHelp();
+    for (const auto& link : links) {
+        shellCalls.clear();
+        Click(link.id);
+        ASSERT_EQ(shellCalls.size(), 1u) << link.id;
+        EXPECT_EQ(shellCalls[0].owner, form2->Handle()) << link.id;
+        EXPECT_EQ(shellCalls[0].target, link.target) << link.id;
+    }
+    // The label keeps the address in its own letter case.
+    EXPECT_NE(help::LowerLatin(help::kAuthorSite.view()), help::kAuthorSite.view());
+    EXPECT_EQ(win::Window(Child(ID_SText_Site)).Text(), help::kAuthorSite.view());
+}
+
+TEST_F(HelpWindowTest, ClickOnTheProgramNameDoesNothing) {
+    ShowHelp();
+    const HWND memo = Child(ID_Help_Memo1);
+    SendMessageW(memo, EM_SETSEL, 7, 7);
+    Click(ID_SText_PName);
+    EXPECT_TRUE(shellCalls.empty());
+    EXPECT_EQ(GetFocus(), memo);
+    DWORD start = 0, end = 0;
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 7u) << "the click did not go through to the help text";
+    EXPECT_EQ(end, 7u);
+    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
+}
+
+TEST_F(HelpWindowTest, LinksCarryTwoLineHints) {
+    EXPECT_EQ(form2->Hint(form2->SText_Site),
+              Literal(u8"Посетить сайт автора:\r\n").str() + help::kAuthorSite.str());
+    EXPECT_EQ(form2->Hint(form2->SText_Post), Literal(u8"Написать автору:\r\n").str() + help::kAuthorMail.str());
+    EXPECT_EQ(form2->Hint(form2->SText_PName), "");
+}
+
+TEST_F(HelpWindowTest, PointerShapeOverEachControl) {
+    const struct {
+        int id;
+        const wchar_t* pointer;
+    } rows[] = {
+        {ID_Help_Memo1, IDC_IBEAM},   {ID_Help_Memo2, IDC_ARROW}, {ID_SText_PName, IDC_ARROW},
+        {ID_SText_Post, IDC_HAND},    {ID_SText_Site, IDC_HAND},
+    };
+    ShowHelp();
+    for (const auto& row : rows) {
+        SetCursor(nullptr);
+        const HWND control = Child(row.id);
+        SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, row.pointer)) << row.id;
+    }
+}
+
+TEST_F(HelpWindowTest, ShowingPutsTheFocusInTheHelpTextAndTabKeepsItThere) {
+    ShowHelp();
+    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
+    EXPECT_EQ(GetForegroundWindow(), form2->Handle());
+    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
+    EXPECT_EQ(win::Window(Child(ID_Help_Memo1)).Text(), help::kHelpText.view()) << "no tab character";
+}
+
+TEST_F(HelpWindowTest, EnteringTheCreditMemoMovesTheFocusOnToTheHelpText) {
+    ShowHelp();
+    SetFocus(Child(ID_Help_Memo2));
+    Pump();
+    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
+    Click(ID_Help_Memo2);
+    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
+    ReleaseCapture();
+}
+
+TEST_F(HelpWindowTest, EscapeAndTheCloseButtonHideTheWindowWithoutDestroyingIt) {
+    for (const bool byEscape : {true, false}) {
+        ShowHelp();
+        ASSERT_TRUE(IsWindowVisible(form2->Handle())) << byEscape;
+        if (byEscape) {
+            PressKey(VK_ESCAPE);
+        } else {
+            SendMessageW(form2->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // the title bar's close button
+            Pump();
+        }
+        EXPECT_FALSE(IsWindowVisible(form2->Handle())) << byEscape;
+        EXPECT_TRUE(IsWindow(form2->Handle())) << byEscape;
+        EXPECT_TRUE(IsWindowVisible(form1->Handle())) << byEscape;
+    }
+    // Any other key is left to the help text.
+    ShowHelp();
+    for (WORD key : {WORD{VK_RETURN}, WORD{'A'}, WORD{VK_SPACE}, WORD{VK_DOWN}}) {
+        PressKey(key);
+        EXPECT_TRUE(IsWindowVisible(form2->Handle())) << key;
+    }
+}
+
+TEST_F(HelpWindowTest, FirstShowingCentresAndLaterShowingsKeepPlaceAndScrollPosition) {
+    ShowHelp();
+    RECT frame;
+    GetWindowRect(form2->Handle(), &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    EXPECT_EQ(frame.left, std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2));
+    EXPECT_EQ(frame.top, std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2));
+
+    // The user moves it and scrolls the text, then hides it.
+    SetWindowPos(form2->Handle(), nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const HWND memo = Child(ID_Help_Memo1);
+    SendMessageW(memo, EM_LINESCROLL, 0, 9);
+    const LRESULT firstLine = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(firstLine, 0);
+    PressKey(VK_ESCAPE);
+    ASSERT_FALSE(IsWindowVisible(form2->Handle()));
+
+    ShowHelp();
+    GetWindowRect(form2->Handle(), &frame);
+    EXPECT_EQ(frame.left, 37);
+    EXPECT_EQ(frame.top, 41);
+    EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
+    EXPECT_EQ(GetFocus(), memo);
+}
+
+TEST_F(HelpWindowTest, ShowingTwiceLeavesOneWindowInFront) {
+    form1->But_Help.Click();
+    Pump();
+    form1->But_Help.Click();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
+    EXPECT_EQ(GetForegroundWindow(), form2->Handle());
+    int shown = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &CountShownHelpWindows, reinterpret_cast<LPARAM>(&shown));
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
