@@ -18,9 +18,18 @@ if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
   mkdir -p "$fonts"
   cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null
 fi
-# Without a window manager (Xvfb) nobody draws the windows' frames: let Wine
-# draw title bars and borders itself, so that end-to-end tests can click them.
-if ! grep -qs '^"Decorated"="N"' "$WINEPREFIX/user.reg"; then
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+# Window frames. Wine draws title bars and borders itself (Decorated=N), so
+# that they are there, and can be clicked, on a display without a window
+# manager too. On such a display (the tests' Xvfb) Wine must also manage its
+# windows itself (Managed=N): left to a window manager that is not there,
+# every window hidden costs a two-second wait for it. On a desktop with a
+# window manager (make run) the windows stay managed.
+x11_setting() {  # name value
+  grep -qs "^\"$1\"=\"$2\"" "$WINEPREFIX/user.reg" ||
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
+}
+x11_setting Decorated N
+if [ -n "${DISPLAY:-}" ]; then
+  if xdotool get_num_desktops >/dev/null 2>&1; then x11_setting Managed Y; else x11_setting Managed N; fi
 fi
 exec wine "$@"

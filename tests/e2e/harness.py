@@ -161,20 +161,6 @@ def mouse_up(button=1):
     xdotool("mouseup", button)
 
 
-def x_windows(title):
-    """X ids of visible X windows named exactly title, with their geometry."""
-    out = xdotool("search", "--onlyvisible", "--name", "^%s$" % re.escape(title), check=False)
-    found = []
-    for wid in out.split():
-        geo = {}
-        for line in xdotool("getwindowgeometry", "--shell", wid, check=False).splitlines():
-            key, _, value = line.partition("=")
-            if value.lstrip("-").isdigit():
-                geo[key] = int(value)
-        found.append((int(wid), geo))
-    return found
-
-
 def screenshot(path):
     """The whole X screen as a PNG."""
     subprocess.run(["import", "-window", "root", path], check=True, timeout=30,
@@ -362,21 +348,15 @@ class App:
         ours = to_windows_path(self.exe).lower()
         return [w for w in self.insp.windows(title) if w["exe"].lower() == ours]
 
-    def activate(self):
-        """Gives the main window the X keyboard focus (there is no window
-        manager to do it) and waits until Windows sees it as foreground."""
-        rect = self.info()["rect"]
-
-        def find():
-            for wid, geo in x_windows(self.title):
-                if (geo.get("X"), geo.get("Y")) == (rect["left"], rect["top"]) or len(x_windows(self.title)) == 1:
-                    return wid
-            return None
-
-        wid = self.wait_for(find, "the X window of '%s'" % self.title)
-        xdotool("windowfocus", "--sync", wid)
-        self.wait_for(lambda: self.insp.focus(self.hwnd)["foreground"] == self.hwnd,
-                      "the main window to become the foreground window")
+    def activate(self, hwnd=None):
+        """Gives a top-level window of ours (default: the main window) the X
+        keyboard focus, which without a window manager nobody else does, and
+        waits until Windows sees it as the foreground window."""
+        hwnd = hwnd or self.hwnd
+        xid = self.wait_for(lambda: self.info(hwnd)["xid"], "the X window of %d" % hwnd)
+        xdotool("windowfocus", "--sync", xid)
+        self.wait_for(lambda: self.insp.focus(hwnd)["foreground"] == hwnd,
+                      "window %d to become the foreground window" % hwnd)
 
     def running(self):
         if self.proc is not None:
@@ -497,6 +477,17 @@ class App:
 
     def wait_for(self, predicate, what, timeout=DEFAULT_TIMEOUT):
         return wait_for(predicate, what, timeout=timeout)
+
+    def tab_to(self, name, key="Tab", limit=20):
+        """Presses Tab (or key) one at a time until the control with that ID_
+        name holds the focus."""
+        for _ in range(limit):
+            before = self.focus_hwnd()
+            if self.name_of(before) == name:
+                return
+            self.key(key)
+            self.wait_for(lambda: self.focus_hwnd() != before, "%s to move the focus" % key)
+        raise HarnessError("%s never reached %s" % (key, name))
 
     # -- message boxes and other windows --------------------------------------
 

@@ -193,7 +193,8 @@ HWND ParentOf(HWND h) {
   return p == GetDesktopWindow() ? nullptr : p;
 }
 
-// What every answer about one window holds.
+// What every answer about one window holds. "xid" is the X window that Wine
+// made for a top-level window (0 elsewhere, or not under Wine's X11 driver).
 Obj Describe(HWND h) {
   DWORD pid = 0;
   DWORD tid = GetWindowThreadProcessId(h, &pid);
@@ -215,7 +216,8 @@ Obj Describe(HWND h) {
       .Raw("check", CheckJson(h))
       .Raw("picture", PictureJson(h))
       .Num("pid", pid)
-      .Num("tid", tid);
+      .Num("tid", tid)
+      .Num("xid", reinterpret_cast<uintptr_t>(GetPropW(h, L"__wine_x11_whole_window")));
 }
 
 // ---- commands ---------------------------------------------------------------

@@ -1,0 +1,393 @@
+"""The main window end to end: the real program under Wine, real key presses
+and clicks through xdotool, its state read from outside by the inspector."""
+
+import os
+import re
+import string
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from harness import TITLE  # noqa: E402
+
+DIGITS = string.digits
+LATIN_SMALL = string.ascii_lowercase
+RUSSIAN_SMALL = bytes(range(0xE0, 0x100)).decode("cp1251")
+RUSSIAN_CAPITAL = bytes(range(0xC0, 0xE0)).decode("cp1251")
+
+# The other-characters field's default: 31 characters of code page 1251.
+DEFAULT_OTHER = bytes([
+    0x40, 0x23, 0x24, 0x25, 0x26, 0xB9, 0x28, 0x29, 0x5B, 0x5D, 0x7B, 0x7D, 0x3D, 0x2B, 0x2D, 0x2A,
+    0x2F, 0x7C, 0x5C, 0x60, 0x7E, 0x22, 0x27, 0x5E, 0x21, 0x3F, 0x2E, 0x2C, 0x3A, 0x3B, 0x5F,
+]).decode("cp1251")
+
+HELP_TITLE = "Помощь"
+NO_GROUP = "Выбери символы пароля!"
+POOL_TOO_SHORT = "Возможное число символов меньше требуемого!"
+
+# The focus order, Edit_Other included (it is skipped while disabled).
+FOCUS_ORDER = ["ID_CB_N", "ID_CB_LS", "ID_CB_LB", "ID_CB_RS", "ID_CB_RB", "ID_CB_Iskl", "ID_CB_O",
+               "ID_Edit_Other", "ID_RxSpin_Simv", "ID_RxSpin_Strok", "ID_CB_S", "ID_Memo1",
+               "ID_But_Start", "ID_But_Help", "ID_But_Close"]
+CHECK_BOXES = ["ID_CB_N", "ID_CB_LS", "ID_CB_LB", "ID_CB_RS", "ID_CB_RB", "ID_CB_Iskl", "ID_CB_O", "ID_CB_S"]
+
+# Captions and initial texts, as the window shows them.
+CAPTIONS = {
+    "ID_GBox_Simv": "Символы пароля",
+    "ID_CB_N": "цифры  ( 0 - 9 )",
+    "ID_CB_LS": "лат строчные буквы  ( a - z )",
+    "ID_CB_LB": "лат прописные буквы  ( A - Z )",
+    "ID_CB_RS": "рус строчные буквы  ( а - я )",
+    "ID_CB_RB": "рус прописные буквы  ( А - Я )",
+    "ID_CB_Iskl": "исключить повторы символов",
+    "ID_CB_O": "другие символы:",
+    "ID_Edit_Other": DEFAULT_OTHER,
+    "ID_GBox_Kolvo": "Количество",
+    "ID_Lab_Simv": "количество \r\nсимволов \r\nв пароле",
+    "ID_Lab_Strok": "количество \r\nпаролей",
+    "ID_GBox_Save": "",
+    "ID_CB_S": "Сохранять настройки при выходе из программы",
+    "ID_Memo1": "",
+    "ID_But_Start": "Генерировать",
+    "ID_But_Help": "Помощь",
+    "ID_But_Close": "Закрыть",
+}
+
+LOCALES = ["C", "ru_RU.UTF-8"]
+
+BS_DEFPUSHBUTTON = 0x1
+BS_TYPEMASK = 0xF
+
+
+def next_in_order(name, other_enabled, step=1):
+    order = [n for n in FOCUS_ORDER if other_enabled or n != "ID_Edit_Other"]
+    return order[(order.index(name) + step) % len(order)]
+
+
+def locale_installed(lang):
+    if lang == "C":
+        return True
+    out = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower()
+    return lang.lower().replace("utf-8", "utf8") in out.split()
+
+
+class MainWindowTest(harness.E2ETestCase):
+
+    # -- helpers --------------------------------------------------------------
+
+    def start(self, **kw):
+        app = self.start_app(**kw)
+        app.wait_focus("ID_CB_N")
+        return app
+
+    def wait_generated(self, app, previous=None):
+        """Waits until a Generate command has run to its end (its output
+        differs from previous, the focus is in Memo1) and returns the text."""
+        def done():
+            text = app.text("ID_Memo1")
+            return text != previous and app.focused() == "ID_Memo1" and text
+        return app.wait_for(done, "the Generate command to fill Memo1")
+
+    def assert_passwords(self, text, count, length, alphabet):
+        self.assertFalse(text.endswith("\r\n"), "no line break after the last password")
+        lines = text.split("\r\n")
+        self.assertEqual(len(lines), count, text)
+        for line in lines:
+            self.assertEqual(len(line), length, repr(line))
+            self.assertTrue(set(line) <= set(alphabet), "%r holds characters outside the pool" % line)
+        self.assertNotIn("\n", text.replace("\r\n", ""))
+        self.assertNotIn("\r", text.replace("\r\n", ""))
+
+    def assert_caret_at_start(self, app):
+        sel = app.sel("ID_Memo1")
+        self.assertEqual((sel["start"], sel["end"], sel["first_visible"]), (0, 0, 0))
+
+    def settle(self, app, at, other_enabled=False):
+        """Presses Tab and waits until the focus has moved on from `at`: keys
+        are handled in order, so everything pressed before has been handled."""
+        app.key("Tab")
+        app.wait_focus(next_in_order(at, other_enabled))
+
+    def assert_nothing_pressed(self, app, memo_before):
+        self.assertTrue(app.running(), "the program must keep running")
+        self.assertEqual(app.dialogs(), [], "no message box")
+        self.assertEqual([w for w in app.own_windows(HELP_TITLE) if w["visible"]], [], "no help window")
+        self.assertEqual(app.text("ID_Memo1"), memo_before, "no Generate command")
+
+    def check_other(self, app):
+        """Checks CB_O with the keyboard (the focus ends on CB_O)."""
+        app.tab_to("ID_CB_O")
+        app.key("space")
+        app.wait_for(lambda: app.checked("ID_CB_O") and app.enabled("ID_Edit_Other"), "Edit_Other enabled")
+
+    def close_and_expect_exit(self, app):
+        self.assertEqual(app.wait_exit(), 0)
+
+    # -- first show -------------------------------------------------------------
+
+    def test_first_show_in_each_locale(self):
+        """Initial state without a settings file, and every caption readable,
+        both under the C locale and a Russian one."""
+        for lang in LOCALES:
+            with self.subTest(lang=lang):
+                self.assertTrue(locale_installed(lang), "%s is not installed: run tools/install-deps.sh" % lang)
+                app = self.start(lang=lang)
+                self.assertEqual(app.info()["text"], TITLE)
+                self.assertFalse(os.path.exists(app.ini_path), "first show must not write the settings")
+                for name, caption in CAPTIONS.items():
+                    self.assertEqual(app.text(name), caption, name)
+                checked = {n: app.checked(n) for n in CHECK_BOXES}
+                self.assertEqual(checked, {n: n in ("ID_CB_N", "ID_CB_LS") for n in CHECK_BOXES})
+                self.assertFalse(app.enabled("ID_Edit_Other"))
+                self.assertEqual(len(app.text("ID_Edit_Other")), 31)
+                self.assertEqual((app.count_text("ID_RxSpin_Simv"), app.count_text("ID_RxSpin_Strok")), ("5", "10"))
+                self.assertEqual(app.focused(), "ID_CB_N")
+                self.assertEqual(app.control("ID_But_Start")["style"] & BS_TYPEMASK, BS_DEFPUSHBUTTON)
+                # Russian letters drawn into Memo1 arrive as Russian letters.
+                app.click("ID_CB_N")
+                app.click("ID_CB_LS")
+                app.click("ID_CB_RS")
+                app.click("ID_CB_RB")
+                app.wait_for(lambda: [app.checked(n) for n in ("ID_CB_N", "ID_CB_LS", "ID_CB_RS", "ID_CB_RB")]
+                             == [False, False, True, True], "only the Russian groups checked")
+                app.key("Return")
+                self.assert_passwords(self.wait_generated(app, ""), 10, 5, RUSSIAN_SMALL + RUSSIAN_CAPITAL)
+                app.key("Escape")
+                self.close_and_expect_exit(app)
+
+    def test_window_centred_on_the_desktop_with_its_client_size(self):
+        app = self.start()
+        info, m = app.info(), app.insp.metrics()
+        rect, client = info["rect"], info["client"]
+        self.assertEqual((client["right"] - client["left"], client["bottom"] - client["top"]), (392, 425))
+        width, height = rect["right"] - rect["left"], rect["bottom"] - rect["top"]
+        self.assertEqual((rect["left"], rect["top"]),
+                         ((m["virtual_width"] - width) // 2, (m["virtual_height"] - height) // 2))
+
+    # -- Enter ------------------------------------------------------------------
+
+    def test_enter_at_once_generates_ten_passwords_of_five(self):
+        app = self.start()
+        app.key("Return")
+        text = self.wait_generated(app, "")
+        self.assert_passwords(text, 10, 5, DIGITS + LATIN_SMALL)
+        self.assert_caret_at_start(app)
+        self.assertEqual(app.count_text("ID_RxSpin_Simv"), "5")
+
+    def test_enter_elsewhere_presses_generate(self):
+        """Enter on a check box, in Edit_Other, in a count field, in Memo1 and
+        on the Generate button runs the Generate command and inserts nothing."""
+        pool_with_other = DIGITS + LATIN_SMALL + DEFAULT_OTHER
+        cases = [  # where the focus is, check CB_O first, pool
+            ("ID_CB_LB", False, DIGITS + LATIN_SMALL),
+            ("ID_CB_S", False, DIGITS + LATIN_SMALL),
+            ("ID_CB_O", True, pool_with_other),
+            ("ID_Edit_Other", True, pool_with_other),
+            ("ID_RxSpin_Simv", False, DIGITS + LATIN_SMALL),
+            ("ID_RxSpin_Strok", False, DIGITS + LATIN_SMALL),
+            ("ID_But_Start", False, DIGITS + LATIN_SMALL),
+        ]
+        for where, other, pool in cases:
+            with self.subTest(focus=where):
+                app = self.start()
+                if other:
+                    self.check_other(app)
+                app.tab_to(where)
+                app.key("Return")
+                self.assert_passwords(self.wait_generated(app, ""), 10, 5, pool)
+                self.assert_caret_at_start(app)
+                self.assertEqual(app.text("ID_Edit_Other"), DEFAULT_OTHER)
+                self.assertEqual((app.count_text("ID_RxSpin_Simv"), app.count_text("ID_RxSpin_Strok")), ("5", "10"))
+                app.key("Escape")
+                self.close_and_expect_exit(app)
+
+    def test_enter_in_memo_generates_anew_without_a_line_break(self):
+        app = self.start()
+        app.key("Return")
+        first = self.wait_generated(app, "")
+        app.type("XYZ")  # not in the pool: gone once the command has run again
+        app.wait_for(lambda: app.text("ID_Memo1") == "XYZ" + first, "typing into Memo1")
+        app.key("Return")
+        second = self.wait_generated(app, "XYZ" + first)
+        self.assert_passwords(second, 10, 5, DIGITS + LATIN_SMALL)
+        self.assert_caret_at_start(app)
+
+    def test_enter_on_help_shows_the_help_window(self):
+        app = self.start()
+        app.tab_to("ID_But_Help")
+        app.key("Return")
+        help_window = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
+                                   "the help window")[0]
+        self.assertEqual(help_window["text"], HELP_TITLE)
+        self.assertEqual(app.text("ID_Memo1"), "", "Enter on Help does not generate")
+        self.assertTrue(app.running())
+
+    def test_enter_on_close_closes(self):
+        app = self.start()
+        app.tab_to("ID_But_Close")
+        app.key("Return")
+        self.close_and_expect_exit(app)
+
+    def test_enter_with_a_modifier_presses_no_button(self):
+        cases = [(where, mod) for where in ("ID_CB_N", "ID_Edit_Other", "ID_RxSpin_Strok",
+                                             "ID_But_Start", "ID_But_Help", "ID_But_Close")
+                 for mod in ("shift", "ctrl")]
+        app = self.start()
+        self.check_other(app)
+        for where, mod in cases:
+            with self.subTest(focus=where, modifier=mod):
+                app.tab_to(where)
+                app.key(mod + "+Return")
+                self.settle(app, where, other_enabled=True)
+                self.assert_nothing_pressed(app, "")
+                self.assertEqual(app.text("ID_Edit_Other"), DEFAULT_OTHER)
+
+    def test_shift_enter_in_memo_starts_no_line_and_no_command(self):
+        app = self.start()
+        app.key("Return")
+        text = self.wait_generated(app, "")
+        app.key("shift+Return")
+        app.type("Q")  # handled after Shift+Enter: lands at the caret, position 0
+        app.wait_for(lambda: app.text("ID_Memo1") != text, "typing into Memo1")
+        self.assertEqual(app.text("ID_Memo1"), "Q" + text)
+        self.assertTrue(app.running())
+        self.assertEqual(app.dialogs(), [])
+
+    # -- Escape -----------------------------------------------------------------
+
+    def test_escape_anywhere_closes_the_program(self):
+        for where in ["ID_CB_N", "ID_CB_O", "ID_Edit_Other", "ID_RxSpin_Simv", "ID_RxSpin_Strok", "ID_CB_S",
+                      "ID_Memo1", "ID_But_Start", "ID_But_Help", "ID_But_Close"]:
+            with self.subTest(focus=where):
+                app = self.start()
+                if where == "ID_Edit_Other":
+                    self.check_other(app)
+                app.tab_to(where)
+                app.key("Escape")
+                self.close_and_expect_exit(app)
+
+    def test_escape_with_a_modifier_closes_nothing(self):
+        app = self.start()
+        self.check_other(app)
+        for where in ["ID_CB_N", "ID_Edit_Other", "ID_RxSpin_Simv", "ID_Memo1", "ID_But_Start", "ID_But_Close"]:
+            with self.subTest(focus=where):
+                app.tab_to(where)
+                app.key("shift+Escape")
+                self.settle(app, where, other_enabled=True)
+                self.assert_nothing_pressed(app, "")
+
+    # -- Tab order -----------------------------------------------------------
+
+    def test_tab_order_both_ways_with_other_characters_off_and_on(self):
+        for other in (False, True):
+            with self.subTest(other_characters=other):
+                app = self.start()
+                start = "ID_CB_N"
+                if other:
+                    app.click("ID_CB_O")
+                    app.wait_for(lambda: app.enabled("ID_Edit_Other"), "Edit_Other enabled by a click on CB_O")
+                    start = "ID_CB_O"
+                app.wait_focus(start)
+                cycle = len([n for n in FOCUS_ORDER if other or n != "ID_Edit_Other"])
+                for key, step in (("Tab", 1), ("shift+Tab", -1)):
+                    at = start
+                    for _ in range(cycle):
+                        app.key(key)
+                        expected = next_in_order(at, other, step)
+                        app.wait_focus(expected)
+                        at = expected
+                    self.assertEqual(at, start, "the order wraps around")
+                app.key("Escape")
+                self.close_and_expect_exit(app)
+
+    # -- warnings ---------------------------------------------------------------
+
+    def read_warning(self, app):
+        box = app.read_dialog(app.wait_dialog()["hwnd"])
+        rect, m = box["info"]["rect"], app.insp.metrics()
+        centre = ((rect["left"] + rect["right"]) / 2, (rect["top"] + rect["bottom"]) / 2)
+        self.assertLessEqual(abs(centre[0] - m["screen_width"] / 2), 1, "box centred across")
+        self.assertLessEqual(abs(centre[1] - m["screen_height"] / 2), 1, "box centred down")
+        self.assertFalse(app.info()["enabled"], "the main window takes no input while the box is open")
+        return box
+
+    def test_warnings_in_a_plain_message_box(self):
+        cases = [  # warning, close key
+            (NO_GROUP, "Return"), (NO_GROUP, "Escape"),
+            (POOL_TOO_SHORT, "Return"), (POOL_TOO_SHORT, "Escape"),
+        ]
+        for warning, close_key in cases:
+            with self.subTest(warning=warning, close=close_key):
+                app = self.start()
+                app.key("Return")
+                before = self.wait_generated(app, "")
+                if warning == NO_GROUP:
+                    for box in ("ID_CB_N", "ID_CB_LS"):
+                        app.click(box)
+                    app.wait_for(lambda: not app.checked("ID_CB_N") and not app.checked("ID_CB_LS"),
+                                 "both groups cleared")
+                    app.key("Return")
+                else:
+                    app.click("ID_CB_Iskl")  # 36 characters, no repeats
+                    app.wait_for(lambda: app.checked("ID_CB_Iskl"), "CB_Iskl checked")
+                    app.tab_to("ID_RxSpin_Simv")
+                    app.key("End", "shift+Home")
+                    app.type("37")
+                    app.wait_for(lambda: app.count_text("ID_RxSpin_Simv") == "37", "37 typed")
+                    app.key("Return")
+                box = self.read_warning(app)
+                self.assertEqual((box["text"], box["buttons"], box["icon"]), (warning, ["OK"], False))
+                self.assertEqual(box["info"]["text"], TITLE)
+                app.key(close_key)
+                app.wait_dialog_gone(box["hwnd"])
+                if warning == NO_GROUP:
+                    self.assertEqual(app.text("ID_Memo1"), before, "the previous passwords stay")
+                    at = app.focused()
+                    self.assertEqual(at, "ID_CB_LS", "the command does not move the focus")
+                else:
+                    app.wait_focus("ID_Memo1")
+                    self.assertEqual(app.text("ID_Memo1"), "")
+                    at = "ID_Memo1"
+                self.settle(app, at)
+                self.assertTrue(app.running(), "closing the box leaves the program running")
+                self.assertEqual(app.dialogs(), [])
+
+    # -- closing ---------------------------------------------------------------
+
+    def test_each_way_of_closing_ends_with_exit_code_0(self):
+        def close_button_click(app):
+            app.click("ID_But_Close")
+
+        def close_button_space(app):
+            app.tab_to("ID_But_Close")
+            app.key("space")
+
+        def escape(app):
+            app.key("Escape")
+
+        def alt_f4(app):
+            app.key("alt+F4")
+
+        def title_bar_close_button(app):
+            harness.mouse_click(*app.title_bar_point("close"))
+
+        def system_menu_close(app):
+            harness.mouse_click(*app.title_bar_point("sysmenu"))
+            app.wait_for(lambda: [w for w in app.insp.windows("") if w["class"] == "#32768"
+                                  and w["visible"] and w["pid"] == app.pid], "the system menu")
+            app.key("Up", "Up", "Return")  # Wine's system menu ends with Close, "About Wine"
+
+        cases = [(close_button_click, None), (close_button_space, None), (escape, None), (alt_f4, None),
+                 (title_bar_close_button, None), (system_menu_close, None),
+                 (close_button_click, harness.SW_SHOWNORMAL), (escape, harness.SW_SHOWNORMAL)]
+        for way, show in cases:
+            with self.subTest(way=way.__name__, show=show):
+                app = self.start(show=show)
+                way(app)
+                self.close_and_expect_exit(app)
+
+
+if __name__ == "__main__":
+    unittest.main()
