@@ -1,21 +1,36 @@
 #include "win/SpinField.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <commctrl.h>
+#include <windowsx.h>
+
 #include <string>
 
 #include "app/ResourceIds.h"
 #include "win/Application.h"
+#include "win/SpinButton.h"
 #include "win/Text.h"
 
 namespace win {
 
 namespace {
-constexpr wchar_t kSpinFieldClass[] = L"VantrelSpinField";
-}
 
-HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
+constexpr wchar_t kSpinFieldClass[] = L"VantrelSpinField";
+constexpr UINT_PTR kEditSubclassId = 1;
+constexpr UINT_PTR kRepeatTimerId = 1;
+constexpr UINT kFirstRepeatDelayMs = 400;
+constexpr UINT kRepeatIntervalMs = 100;
+constexpr int kStepUp = +1;
+constexpr int kStepDown = -1;
+// The default beep of refused characters.
+constexpr UINT kDefaultBeep = 0;
+
+}  // namespace
+
+ATOM SpinField::ClassAtom() {
     static const ATOM atom = [] {
+        // The hint's tooltip window class.
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        InitCommonControlsEx(&controls);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = &SpinField::WindowProc;
@@ -24,30 +39,94 @@ HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
         wc.lpszClassName = kSpinFieldClass;
         return RegisterClassExW(&wc);
     }();
-    const HWND field = CreateWindowExW(WS_EX_CLIENTEDGE, MAKEINTATOM(atom), L"", WS_CHILD | WS_VISIBLE, px.left, px.top,
-                                       px.right - px.left, px.bottom - px.top, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                                       GetModuleHandleW(nullptr), this);
-    RECT inner;
-    GetClientRect(field, &inner);
+    return atom;
+}
+
+SpinField::~SpinField() {
+    // The form destroys the windows after its controls are gone: from here on
+    // their messages must no longer reach this object.
+    if (edit_ && IsWindow(edit_)) RemoveWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId);
+    if (hwnd_ && IsWindow(hwnd_)) {
+        KillTimer(hwnd_, kRepeatTimerId);
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    }
+}
+
+HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
+    const HWND field =
+        CreateWindowExW(WS_EX_CLIENTEDGE, MAKEINTATOM(ClassAtom()), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | args.style,
+                        px.left, px.top, px.right - px.left, px.bottom - px.top, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), this);
+    if (!field) return nullptr;
+    // The text box fills the client area left of the button.
+    const RECT button = ButtonRect();
     edit_ = CreateWindowExW(0, L"EDIT", Widen(args.text).c_str(), WS_CHILD | WS_VISIBLE | ES_CENTER | ES_AUTOHSCROLL, 0,
-                            0, inner.right - inner.bottom, inner.bottom, field,
+                            0, button.left, button.bottom, field,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_SpinField_Edit)), GetModuleHandleW(nullptr),
                             nullptr);
-    SendMessageW(edit_, EM_SETLIMITTEXT, 4, 0);
-    if (args.font) SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
+    if (!edit_) return nullptr;
+    SendMessageW(edit_, EM_SETLIMITTEXT, spin::kMaxLength, 0);
+    SetWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
     return field;
+}
+
+void SpinField::Created(const CreateArgs& args) {
+    if (args.hint.empty()) return;
+    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    std::wstring hint = Widen(args.hint);
+    // The pointer may rest on the text box or on the button: both are tools.
+    for (const HWND tool : {hwnd_, edit_}) {
+        TOOLINFOW info{};
+        // The size that comctl32 versions 5 and 6 both accept.
+        info.cbSize = TTTOOLINFOW_V2_SIZE;
+        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        info.hwnd = hwnd_;
+        info.uId = reinterpret_cast<UINT_PTR>(tool);
+        info.lpszText = hint.data();  // copied by the tooltip
+        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+RECT SpinField::ButtonRect() const {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    // A square as high as the inside of the border, at its right end.
+    return {client.right - client.bottom, 0, client.right, client.bottom};
+}
+
+std::int32_t SpinField::Value() const { return spin::Read(Window(edit_).Text()); }
+
+void SpinField::SetValue(std::int32_t value) const { Window(edit_).SetText(spin::Show(value)); }
+
+void SpinField::EnteredFromKeyboard() { Window(edit_).Send(EM_SETSEL, 0, -1); }
+
+void SpinField::Step(int direction) const {
+    const Window edit(edit_);
+    edit.SetText(spin::Stepped(edit.Text(), direction));
+    // Selected, the new number is replaced by what is typed next.
+    if (GetFocus() == edit_) edit.Send(EM_SETSEL, 0, -1);
+}
+
+void SpinField::FocusLeft(HWND gainer) const {
+    // Only a move to another control of the same window counts as leaving:
+    // switching to another window comes back to the field unchanged.
+    if (!gainer || Contains(gainer) || GetAncestor(gainer, GA_ROOT) != GetAncestor(hwnd_, GA_ROOT)) return;
+    const Window edit(edit_);
+    if (const auto ranged = spin::TextOnLeave(edit.Text())) edit.SetText(*ranged);
 }
 
 LRESULT CALLBACK SpinField::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SpinField* field = nullptr;
     if (message == WM_NCCREATE) {
         field = static_cast<SpinField*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        field->hwnd_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(field));
     } else {
         field = reinterpret_cast<SpinField*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
-    if (!field || !field->hwnd_) return DefWindowProcW(window, message, wParam, lParam);
+    if (!field) return DefWindowProcW(window, message, wParam, lParam);
     try {
         return field->HandleMessage(message, wParam, lParam);
     } catch (...) {
@@ -56,19 +135,134 @@ LRESULT CALLBACK SpinField::WindowProc(HWND window, UINT message, WPARAM wParam,
     }
 }
 
+LRESULT CALLBACK SpinField::EditProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR self) {
+    try {
+        return reinterpret_cast<SpinField*>(self)->HandleEditMessage(message, wParam, lParam);
+    } catch (...) {
+        App().HandleException();
+        return 0;
+    }
+}
+
+LRESULT SpinField::HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CHAR:
+        if (!spin::AcceptsTyped(static_cast<std::uint32_t>(wParam))) {
+            MessageBeep(kDefaultBeep);
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        // The arrows step instead of moving the caret; auto-repeat repeats them.
+        if (wParam == VK_UP || wParam == VK_DOWN) {
+            Step(wParam == VK_UP ? kStepUp : kStepDown);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS: {
+        const LRESULT result = DefSubclassProc(edit_, message, wParam, lParam);
+        FocusLeft(reinterpret_cast<HWND>(wParam));
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId);
+        break;
+    }
+    return DefSubclassProc(edit_, message, wParam, lParam);
+}
+
 LRESULT SpinField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFONT:  // the field's font is its text's
+    case WM_GETFONT:
+        return SendMessageW(edit_, message, wParam, lParam);
+    case WM_SETFOCUS:
+        SetFocus(edit_);
+        return 0;
+    case WM_CTLCOLOREDIT:
+        if (HBRUSH brush = PaintColors(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_ERASEBKGND:
+        return 1;  // the text box and the button cover the whole client area
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(hwnd_, &paint);
+        Paint(dc);
+        EndPaint(hwnd_, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        Press(lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        Track(lParam);
+        return 0;
+    case WM_TIMER:
+        if (wParam == kRepeatTimerId) {
+            Repeat();
+            return 0;
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd_) ReleaseCapture();
+        EndPress();
+        return 0;
+    case WM_CAPTURECHANGED:
+        EndPress();
+        return 0;
+    }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
-std::int32_t SpinField::Value() const {
-    const std::string text = Window(edit_).Text();
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return text.empty() || *end ? kMinValue : static_cast<std::int32_t>(value);
+void SpinField::Paint(HDC dc) const { PaintSpinButton(dc, ButtonRect(), PressedHalf()); }
+
+spin::Half SpinField::HalfAt(LPARAM point) const {
+    const RECT button = ButtonRect();
+    return spin::HalfAt(GET_X_LPARAM(point) - button.left, GET_Y_LPARAM(point) - button.top,
+                        button.right - button.left);
 }
 
-void SpinField::SetValue(std::int32_t value) const {
-    Window(edit_).SetText(std::to_string(std::clamp(value, kMinValue, kMaxValue)));
+void SpinField::Press(LPARAM point) {
+    const spin::Half half = HalfAt(point);
+    if (half == spin::Half::None) return;
+    if (GetFocus() != edit_) Focus();
+    pressed_ = half;
+    hovering_ = true;
+    repeating_ = false;
+    SetCapture(hwnd_);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    Step(half == spin::Half::Up ? kStepUp : kStepDown);
+    SetTimer(hwnd_, kRepeatTimerId, kFirstRepeatDelayMs, nullptr);
+}
+
+void SpinField::Track(LPARAM point) {
+    if (pressed_ == spin::Half::None) return;
+    const bool over = HalfAt(point) == pressed_;
+    if (over == hovering_) return;
+    hovering_ = over;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void SpinField::Repeat() {
+    if (!repeating_) {
+        repeating_ = true;
+        SetTimer(hwnd_, kRepeatTimerId, kRepeatIntervalMs, nullptr);
+    }
+    // Off the pressed half the repeat pauses; the timer keeps running so
+    // that it resumes as soon as the pointer is back.
+    if (hovering_) Step(pressed_ == spin::Half::Up ? kStepUp : kStepDown);
+}
+
+void SpinField::EndPress() {
+    if (pressed_ == spin::Half::None) return;
+    KillTimer(hwnd_, kRepeatTimerId);
+    pressed_ = spin::Half::None;
+    hovering_ = false;
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 }  // namespace win

@@ -1,31 +1,65 @@
 #pragma once
-// A count field: a one-line text box for a whole number with a spin button.
+// A count field: a one-line text box for a whole number from 1 to 1024 with a
+// diagonal spin button at its right end. The field is a window of its own
+// class holding the text box (control id ID_SpinField_Edit) and drawing the
+// button; it owns its whole behaviour: the typing filter, Up and Down, the
+// button with its mouse repeat, bringing the number into range when the focus
+// leaves, and its hint.
 #include <cstdint>
 
 #include "win/Control.h"
+#include "win/SpinRules.h"
 
 namespace win {
 
 class SpinField : public Control {
 public:
-    static constexpr std::int32_t kMinValue = 1;
-    static constexpr std::int32_t kMaxValue = 1024;
+    SpinField() = default;
+    ~SpinField() override;
 
-    // The number the text spells, not brought into range.
+    static constexpr std::int32_t kMinValue = spin::kMinValue;
+    static constexpr std::int32_t kMaxValue = spin::kMaxValue;
+
+    // The number the text spells, not brought into range (1 for no number).
     std::int32_t Value() const;
     // Brings the number into range and shows it in decimal.
     void SetValue(std::int32_t value) const;
 
     HWND FocusHandle() const override { return edit_; }
+    // Entered by Tab or Shift+Tab: the whole text is selected, so typing replaces it.
+    void EnteredFromKeyboard() override;
+
+    // The button's square in the field's client area.
+    RECT ButtonRect() const;
+    // The half of the button held down by the mouse, or None.
+    spin::Half PressedHalf() const { return hovering_ ? pressed_ : spin::Half::None; }
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
+    void Created(const CreateArgs& args) override;
 
 private:
+    static ATOM ClassAtom();
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void Step(int direction) const;
+    void FocusLeft(HWND gainer) const;
+    void Paint(HDC dc) const;
+    spin::Half HalfAt(LPARAM point) const;
+    void Press(LPARAM point);
+    void Track(LPARAM point);
+    void Repeat();
+    void EndPress();
 
     HWND edit_ = nullptr;
+    HWND tip_ = nullptr;
+    spin::Half pressed_ = spin::Half::None;
+    bool hovering_ = false;   // the pointer is over the pressed half
+    bool repeating_ = false;  // the first delay is over
 };
 
 }  // namespace win
