@@ -10,6 +10,12 @@ Environment:
   VANTREL_EXE        the program, e.g. build/win/Vantrel11.exe
   VANTREL_INSPECTOR  the inspector, vantrel_inspector.exe
   VANTREL_REPO       the repository root (default: two folders up from here)
+  WINEPREFIX         the Wine prefix (default: tools/wine.sh's build/wineprefix)
+
+All Wine programs of one prefix share one Windows desktop, whatever X display
+they show on, and so one foreground window, which receives the key presses.
+Two test runs at the same time on one machine must therefore use two
+prefixes: WINEPREFIX=$PWD/build/my-prefix bash tools/xvfb.sh ctest ...
 
 Typical use:
 
@@ -44,13 +50,9 @@ SW_SHOWMINIMIZED = 2
 SW_SHOWMAXIMIZED = 3
 SW_SHOWMINNOACTIVE = 7
 
-# Window styles the tests look at.
-WS_TABSTOP = 0x00010000
-WS_DISABLED = 0x08000000
-ES_MULTILINE = 0x0004
-ES_CENTER = 0x0001
-
 DEFAULT_TIMEOUT = 10.0
+# The first start in a fresh prefix also builds Wine's font cache.
+START_TIMEOUT = 60.0
 
 
 class HarnessError(AssertionError):
@@ -316,7 +318,7 @@ class App:
 
     # -- start and end --------------------------------------------------------
 
-    def start(self, activate=True, timeout=DEFAULT_TIMEOUT):
+    def start(self, activate=True, timeout=START_TIMEOUT):
         """Starts the program and waits until its main window is visible.
 
         With activate, the main window also gets the X keyboard focus and the
@@ -371,9 +373,11 @@ class App:
             except subprocess.TimeoutExpired:
                 raise HarnessError("the program did not end within %.1f s" % timeout)
         else:
-            self.exit_code = self.wait_for(
-                lambda: (lambda c: None if c is None else [c])(self.insp.wait(self.pid, 100)),
-                "the program to end", timeout=timeout)[0]
+            deadline = time.monotonic() + timeout
+            while self.exit_code is None:
+                if time.monotonic() > deadline:
+                    raise HarnessError("the program did not end within %.1f s" % timeout)
+                self.exit_code = self.insp.wait(self.pid, 100)
         return self.exit_code
 
     def kill(self):
@@ -557,9 +561,3 @@ class E2ETestCase(unittest.TestCase):
         self.addCleanup(app.dispose)
         app.start(activate=activate)
         return app
-
-    def screenshot_on_failure(self, name):
-        folder = os.environ.get("VANTREL_E2E_SHOTS")
-        if folder:
-            os.makedirs(folder, exist_ok=True)
-            screenshot(os.path.join(folder, name + ".png"))
