@@ -1,0 +1,478 @@
+// The output area in this process: the end state that FinishOutput leaves
+// (centred lines, focus, caret before the first character, first line in
+// view, no line break after the last password), that it looks like the
+// centred edit control it replaces, that long lines do not wrap, and that the
+// user can type, select, scroll and copy as in an edit control.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ResourceIds.h"
+#include "generator/Cp1251.h"
+#include "ui/OutputMemo.h"
+#include "ui/Unit1.h"
+#include "win/Edit.h"
+#include "win/Form.h"
+#include "win/Text.h"
+
+namespace {
+
+constexpr win::FontSpec kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr win::FontSpec kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
+constexpr COLORREF kGrey = RGB(224, 224, 224);
+constexpr win::Bounds kOutputBounds{16, 216, 360, 166};
+constexpr win::Bounds kReferenceBounds{16, 16, 360, 166};
+constexpr int kReferenceId = 4001;
+constexpr COLORREF kUnpainted = RGB(255, 0, 255);
+
+// The output area as it was first made: Windows' multi-line edit control with centred lines.
+class CentredEdit : public win::Memo {
+protected:
+    DWORD BaseStyle() const override { return Memo::BaseStyle() | ES_CENTER | ES_AUTOHSCROLL | WS_VSCROLL; }
+};
+
+// A window with the output area where the main window has it, and the old
+// edit control above it for comparison.
+class MemoForm : public win::Form {
+public:
+    TOutputMemo output;
+    CentredEdit reference;
+
+protected:
+    win::FormSpec Spec() const override { return {"memo", 392, 425, kWindowFont}; }
+    void BuildControls() override {
+        const HFONT font = Font(kTextFont);
+        const win::Colors colors{kGrey, RGB(0, 0, 0)};
+        Place(reference, {kReferenceId, kReferenceBounds, "", 0, font, colors});
+        Place(output, {ID_Memo1, kOutputBounds, "", 0, font, colors});
+        SetFocusOrder({&reference, &output});
+    }
+};
+
+// The client area of a window as it paints it (WM_PRINTCLIENT), top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    int Count(COLORREF color) const {
+        int n = 0;
+        for (COLORREF pixel : pixels) n += pixel == color;
+        return n;
+    }
+};
+
+Picture Capture(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    Picture picture{client.right, client.bottom, {}};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    const HBRUSH unpainted = CreateSolidBrush(kUnpainted);
+    FillRect(dc, &client, unpainted);
+    DeleteObject(unpainted);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const auto* raw = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        const DWORD bgr = raw[i];
+        picture.pixels.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
+}
+
+class OutputMemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.Create(nullptr);
+        form.Show();
+        SetForegroundWindow(form.Handle());
+        Pump();
+    }
+    void TearDown() override { HoldKeys({}); }
+
+    static void Pump() {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    // Holds exactly these modifier keys for the keys that follow.
+    static void HoldKeys(std::initializer_list<int> keys) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) state[key] = 0;
+        for (int key : keys) state[key] = 0x80;
+        SetKeyboardState(state);
+    }
+
+    // A key as the message loop meets it: the form's dialog keys first, then
+    // the control, with the character that the key types.
+    void PressKey(WORD key) {
+        MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
+        if (!form.PreTranslateKey(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Pump();
+    }
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) Send(WM_CHAR, c);
+        Pump();
+    }
+
+    // The Generate command's three steps.
+    void Show(const std::vector<std::string>& passwords) {
+        form.output.ClearOutput();
+        for (const std::string& password : passwords) form.output.AppendLine(password);
+        form.output.FinishOutput();
+        Pump();
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessageW(form.output.Handle(), message, wParam, lParam);
+    }
+    std::string Text() const { return form.output.Text(); }
+    std::pair<DWORD, DWORD> Selection() {
+        DWORD start = 99, end = 99;
+        Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    static POINT Caret() {
+        POINT at{};
+        GetCaretPos(&at);
+        return at;
+    }
+    // Where the old edit control draws a character of the same text.
+    POINT ReferencePoint(int position) {
+        const LRESULT at = SendMessageW(form.reference.Handle(), EM_POSFROMCHAR, static_cast<WPARAM>(position), 0);
+        return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    }
+    RECT ReferenceTextArea() {
+        RECT area;
+        SendMessageW(form.reference.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        return area;
+    }
+    // Puts the caret before `position` and returns where it is drawn.
+    POINT CaretAt(int position) {
+        Send(EM_SETSEL, static_cast<WPARAM>(position), position);
+        Pump();
+        return Caret();
+    }
+    void Click(POINT at, UINT message = WM_LBUTTONDOWN) {
+        Send(message, 0, MAKELPARAM(at.x, at.y));
+        if (message == WM_LBUTTONDOWN) Send(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        Pump();
+    }
+    int FirstVisibleLine() { return static_cast<int>(Send(EM_GETFIRSTVISIBLELINE)); }
+
+    static std::vector<std::string> Passwords(int count, int length) {
+        std::vector<std::string> passwords;
+        for (int i = 0; i < count; ++i) {
+            std::string password;
+            for (int k = 0; k < length; ++k) password += static_cast<char>('a' + (i * 7 + k * 3) % 26);
+            passwords.push_back(password);
+        }
+        return passwords;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+        return text;
+    }
+
+    MemoForm form;
+};
+
+TEST_F(OutputMemoTest, FinishLeavesThePasswordsWithTheCaretBeforeTheFirstAndTheFocusInside) {
+    const std::vector<std::string> passwords = {"h9c0p", "g3it3", "x1"};
+    form.reference.Focus();
+    Show(passwords);
+
+    EXPECT_EQ(Text(), "h9c0p\r\ng3it3\r\nx1");  // no line break after the last one
+    EXPECT_EQ(GetFocus(), form.output.Handle());
+    EXPECT_EQ(form.FocusedControl(), &form.output);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+    EXPECT_EQ(FirstVisibleLine(), 0);
+    EXPECT_EQ(Send(EM_GETLINECOUNT), 3);
+    EXPECT_EQ(Send(EM_LINEINDEX, 1), 7);
+    EXPECT_EQ(Send(EM_LINELENGTH, 7), 5);
+    EXPECT_EQ(Send(EM_LINEFROMCHAR, 15), 2);
+
+    // The caret stands where the old edit control draws the first character.
+    form.reference.SetText(Text());
+    EXPECT_EQ(Caret().x, ReferencePoint(0).x);
+    EXPECT_EQ(Caret().y, ReferencePoint(0).y);
+
+    // A second command replaces the passwords; its first line is shown again.
+    Send(EM_SETSEL, 20, 20);
+    Show({"abc"});
+    EXPECT_EQ(Text(), "abc");
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+}
+
+TEST_F(OutputMemoTest, EmptyPasswordsLeaveOnlyTheBreaksBetweenThem) {
+    Show({});
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(GetFocus(), form.output.Handle());
+    Show({""});
+    EXPECT_EQ(Text(), "");
+    Show({"", "", ""});
+    EXPECT_EQ(Text(), "\r\n\r\n");
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+    // A line the user typed after the last password stays a line of its own.
+    Send(EM_SETSEL, 4, 4);
+    Type(L"typed");
+    form.output.AppendLine("next");
+    EXPECT_EQ(Text(), "\r\n\r\ntyped\r\nnext\r\n");
+}
+
+TEST_F(OutputMemoTest, FiveByTenLooksExactlyLikeTheCentredEditControl) {
+    Show(Passwords(10, 5));
+    form.reference.SetText(Text());
+    form.reference.Focus();  // neither shows a caret or a selection now
+    Pump();
+    const Picture ours = Capture(form.output.Handle());
+    const Picture old = Capture(form.reference.Handle());
+    form.output.Focus();
+    ASSERT_EQ(ours.width, old.width);
+    ASSERT_EQ(ours.height, old.height);
+    EXPECT_EQ(ours.Count(kUnpainted), 0);
+    EXPECT_GT(ours.Count(RGB(0, 0, 0)), 100);  // black text on grey
+    int different = 0;
+    for (std::size_t i = 0; i < ours.pixels.size(); ++i) different += ours.pixels[i] != old.pixels[i];
+    EXPECT_EQ(different, 0);
+
+    // The same lines, the same text area and the same scroll range.
+    RECT area = ReferenceTextArea();
+    for (int line = 0; line < 10; ++line) {
+        const int start = line * 7;
+        EXPECT_EQ(CaretAt(start).x, ReferencePoint(start).x) << line;
+        EXPECT_EQ(CaretAt(start).y, area.top + line * (ReferencePoint(7).y - ReferencePoint(0).y)) << line;
+    }
+    SCROLLINFO ourScroll{sizeof ourScroll, SIF_ALL}, oldScroll{sizeof oldScroll, SIF_ALL};
+    GetScrollInfo(form.output.Handle(), SB_VERT, &ourScroll);
+    GetScrollInfo(form.reference.Handle(), SB_VERT, &oldScroll);
+    EXPECT_EQ(ourScroll.nMax, oldScroll.nMax);
+    EXPECT_EQ(ourScroll.nPage, oldScroll.nPage);
+}
+
+TEST_F(OutputMemoTest, FullAreaHoldsAMegabyteWithoutWrappingAndStartsAtTheLeftEdge) {
+    const std::vector<std::string> passwords = Passwords(1024, 1024);
+    Show(passwords);
+    const std::string text = Text();
+    EXPECT_EQ(text, Joined(passwords));
+    EXPECT_EQ(text.size(), 1024u * 1024u + 1023u * 2u);
+    EXPECT_EQ(Send(EM_GETLINECOUNT), 1024);  // one line per password: nothing wraps
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+    EXPECT_EQ(FirstVisibleLine(), 0);
+    EXPECT_EQ(GetFocus(), form.output.Handle());
+    // A line wider than the area starts at its left edge, where the caret is.
+    EXPECT_EQ(Caret().x, ReferenceTextArea().left);
+    EXPECT_EQ(Caret().y, ReferenceTextArea().top);
+    SCROLLINFO scroll{sizeof scroll, SIF_ALL};
+    GetScrollInfo(form.output.Handle(), SB_VERT, &scroll);
+    EXPECT_EQ(scroll.nMax, 1023);
+    EXPECT_EQ(scroll.nPos, 0);
+}
+
+TEST_F(OutputMemoTest, LongLineScrollsSidewaysWithTheCaret) {
+    Show({std::string(300, 'w'), "short"});
+    RECT client;
+    GetClientRect(form.output.Handle(), &client);
+    const POINT start = Caret();
+    PressKey(VK_END);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{300}, DWORD{300}));
+    EXPECT_GT(Caret().x, client.left);
+    EXPECT_LT(Caret().x, client.right);  // the view followed the caret
+    EXPECT_EQ(Caret().y, start.y);
+    // Back at the start the line begins at the left edge again.
+    PressKey(VK_HOME);
+    EXPECT_EQ(Caret().x, start.x);
+    // The short line below is centred.
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)), 1);
+    form.reference.SetText(Text());
+    EXPECT_EQ(CaretAt(302).x, ReferencePoint(302).x);
+}
+
+TEST_F(OutputMemoTest, TypingEditsTheTextButEnterAndTabAddNothing) {
+    Show({"abc", "def"});
+    Type(L"XY");
+    EXPECT_EQ(Text(), "XYabc\r\ndef");
+    PressKey(VK_RIGHT);
+    PressKey(VK_BACK);
+    EXPECT_EQ(Text(), "XYbc\r\ndef");
+    PressKey(VK_DELETE);
+    EXPECT_EQ(Text(), "XYc\r\ndef");
+    Type(L"\t\r\n");
+    PressKey(VK_RETURN);
+    PressKey(VK_TAB);  // moves the focus on, types nothing
+    EXPECT_EQ(Text(), "XYc\r\ndef");
+    EXPECT_EQ(GetFocus(), form.reference.Handle());
+    // Russian letters arrive as UTF-16 and read back as cp1251.
+    form.output.Focus();
+    Send(EM_SETSEL, 0, 0);
+    Type(win::Widen(cp1251::Literal(u8"Жж").view()));
+    EXPECT_EQ(Text(), cp1251::Literal(u8"Жж").str() + "XYc\r\ndef");
+    // Deleting at the end of a line joins it with the next, the break going as one.
+    Send(EM_SETSEL, 5, 5);
+    PressKey(VK_DELETE);
+    EXPECT_EQ(Text(), cp1251::Literal(u8"Жж").str() + "XYcdef");
+}
+
+TEST_F(OutputMemoTest, UndoTakesBackTheLastEditAndThenRedoesIt) {
+    Show({"abc"});
+    EXPECT_FALSE(Send(EM_CANUNDO));
+    Send(EM_SETSEL, 3, 3);
+    Type(L"123");
+    EXPECT_EQ(Text(), "abc123");
+    HoldKeys({VK_CONTROL});
+    Type(L"\x1A");  // Ctrl+Z
+    EXPECT_EQ(Text(), "abc");
+    Send(EM_UNDO);
+    EXPECT_EQ(Text(), "abc123");
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{3}, DWORD{6}));  // what came back is selected
+}
+
+TEST_F(OutputMemoTest, ShiftArrowsAndCtrlKeysSelectAsInAnEditControl) {
+    Show({"one two", "three", "four"});
+    HoldKeys({VK_SHIFT});
+    PressKey(VK_END);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{7}));
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Selection().first, 0u);
+    EXPECT_EQ(Send(EM_LINEFROMCHAR, Selection().second), 1);
+    HoldKeys({VK_CONTROL});
+    PressKey(VK_END);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{20}, DWORD{20}));
+    PressKey(VK_HOME);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{0}));
+    PressKey(VK_RIGHT);  // a word and its blank
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{4}, DWORD{4}));
+    PressKey(VK_RIGHT);
+    PressKey(VK_RIGHT);  // from the end of a line to the start of the next
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{9}, DWORD{9}));
+    PressKey('A');
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{20}));
+    HoldKeys({});
+    PressKey(VK_LEFT);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{19}, DWORD{19}));
+}
+
+TEST_F(OutputMemoTest, CopyCutAndPasteGoThroughTheClipboard) {
+    const std::vector<std::string> passwords = Passwords(1024, 1024);
+    Show(passwords);
+    HoldKeys({VK_CONTROL});
+    PressKey('A');
+    PressKey('C');
+    HoldKeys({});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const auto* copied = static_cast<const wchar_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+    ASSERT_NE(copied, nullptr);
+    const std::string clip = win::Narrow(copied);
+    GlobalUnlock(GetClipboardData(CF_UNICODETEXT));
+    CloseClipboard();
+    EXPECT_EQ(clip, Joined(passwords));
+    EXPECT_EQ(std::count(clip.begin(), clip.end(), '\n'), 1023);
+    EXPECT_EQ(clip.size() - 2 * 1023, 1024u * 1024u);
+
+    Show({"abc", "def"});
+    Send(EM_SETSEL, 1, 6);
+    Send(WM_CUT);
+    EXPECT_EQ(Text(), "aef");
+    Send(EM_SETSEL, 3, 3);
+    Send(WM_PASTE);
+    EXPECT_EQ(Text(), "aefbc\r\nd");
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{8}, DWORD{8}));
+}
+
+TEST_F(OutputMemoTest, MouseClicksDragsAndDoubleClicksSelectWhereThePointerIs) {
+    Show({"alpha beta", "gamma", "delta"});
+    const POINT beta = CaretAt(6);
+    const POINT delta = CaretAt(19);
+    Send(EM_SETSEL, 0, 0);
+    Click({beta.x + 1, beta.y + 3});
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{6}, DWORD{6}));
+    // Dragging down to "delta" selects everything between.
+    Send(WM_LBUTTONDOWN, 0, MAKELPARAM(beta.x + 1, beta.y + 3));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(delta.x + 1, delta.y + 3));
+    Send(WM_LBUTTONUP, 0, MAKELPARAM(delta.x + 1, delta.y + 3));
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{6}, DWORD{19}));
+    Click({beta.x + 4, beta.y + 3}, WM_LBUTTONDBLCLK);
+    Send(WM_LBUTTONUP);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{6}, DWORD{10}));
+    // The mouse takes the focus.
+    form.reference.Focus();
+    Click({beta.x + 1, beta.y + 3});
+    EXPECT_EQ(GetFocus(), form.output.Handle());
+}
+
+TEST_F(OutputMemoTest, ScrollBarWheelAndPageKeysMoveTheView) {
+    Show(Passwords(100, 8));
+    SCROLLINFO scroll{sizeof scroll, SIF_ALL};
+    GetScrollInfo(form.output.Handle(), SB_VERT, &scroll);
+    const int page = static_cast<int>(scroll.nPage);
+    EXPECT_EQ(page, (ReferenceTextArea().bottom - ReferenceTextArea().top) / (CaretAt(10).y - CaretAt(0).y));
+    Send(EM_SETSEL, 0, 0);
+    Send(WM_VSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(FirstVisibleLine(), page);
+    Send(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(FirstVisibleLine(), page - 1);
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    UINT perNotch = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+    EXPECT_EQ(FirstVisibleLine(), page - 1 + static_cast<int>(perNotch));
+    Send(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_EQ(FirstVisibleLine(), 100 - page);
+    // Page Down moves the caret a page and the view with it.
+    Send(EM_SETSEL, 0, 0);
+    Send(EM_SCROLLCARET);
+    PressKey(VK_NEXT);
+    EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<WPARAM>(-1)), page);
+    EXPECT_EQ(FirstVisibleLine(), 1);
+}
+
+TEST_F(OutputMemoTest, SelectionShowsOnlyWhileTheAreaHasTheFocus) {
+    Show({"abcdef", "ghijkl"});
+    Send(EM_SETSEL, 0, -1);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(Capture(form.output.Handle()).Count(highlight), 50);
+    form.reference.Focus();
+    Pump();
+    EXPECT_EQ(Capture(form.output.Handle()).Count(highlight), 0);
+    EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{14}));
+}
+
+TEST(OutputMemoInMainWindow, UsesCourierNewOnGrey) {
+    TForm1 form1;
+    form1.Create(nullptr);
+    const HWND memo = GetDlgItem(form1.Handle(), ID_Memo1);
+    ASSERT_EQ(memo, form1.Memo1.Handle());
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_STREQ(font.lfFaceName, L"Courier New");
+    EXPECT_EQ(font.lfHeight, -13);
+    EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
+    const Picture picture = Capture(memo);
+    EXPECT_EQ(picture.At(picture.width / 2, picture.height / 2), kGrey);
+    EXPECT_TRUE(GetWindowLongW(memo, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(GetWindowLongW(memo, GWL_STYLE) & WS_TABSTOP);
+    EXPECT_EQ(SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0), 0);  // emptied when the window was made
+}
+
+}  // namespace

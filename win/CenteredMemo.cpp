@@ -1,0 +1,391 @@
+// The window of the centred memo, the edit-control messages it answers, and
+// its editing: replacing text, undo, the clipboard and the context menu.
+#include "win/CenteredMemo.h"
+
+#include <windowsx.h>
+
+#include <cwchar>
+
+#include "generator/Cp1251.h"
+#include "win/Application.h"
+#include "win/Text.h"
+
+namespace win {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"VantrelCenteredMemo";
+constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL;
+constexpr DWORD kExStyle = WS_EX_CLIENTEDGE;
+// EM_GETSEL answers -1 when a position does not fit its 16-bit halves.
+constexpr int kLargestPackedPosition = 0xFFFF;
+
+// The context menu of an edit control on Russian Windows.
+constexpr auto kUndoText = cp1251::Literal(u8"&Отменить");
+constexpr auto kCutText = cp1251::Literal(u8"Вы&резать");
+constexpr auto kCopyText = cp1251::Literal(u8"&Копировать");
+constexpr auto kPasteText = cp1251::Literal(u8"Вст&авить");
+constexpr auto kDeleteText = cp1251::Literal(u8"&Удалить");
+constexpr auto kSelectAllText = cp1251::Literal(u8"Выделить в&се");
+
+ATOM ClassAtom(WNDPROC procedure) {
+    static const ATOM atom = [procedure] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = procedure;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+        wc.lpszClassName = kClassName;
+        return RegisterClassExW(&wc);
+    }();
+    return atom;
+}
+
+}  // namespace
+
+CenteredMemo::~CenteredMemo() {
+    if (measure_) DeleteDC(measure_);
+}
+
+HWND CenteredMemo::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
+    const HWND window = CreateWindowExW(kExStyle, MAKEINTATOM(ClassAtom(&CenteredMemo::WindowProc)), L"",
+                                        kStyle | args.style, px.left, px.top, px.right - px.left, px.bottom - px.top,
+                                        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                                        GetModuleHandleW(nullptr), this);
+    if (window && !args.text.empty()) SetWholeText(Widen(args.text));
+    return window;
+}
+
+LRESULT CALLBACK CenteredMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CenteredMemo* memo = nullptr;
+    if (message == WM_NCCREATE) {
+        memo = static_cast<CenteredMemo*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        memo->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(memo));
+    } else {
+        memo = reinterpret_cast<CenteredMemo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (!memo) return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return memo->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        App().HandleException();
+        return 0;
+    }
+}
+
+LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_CREATE:
+        theme_ = OpenThemeData(hwnd_, L"Edit");
+        Layout();
+        return 0;
+    case WM_DESTROY:
+        CloseThemeData(theme_);
+        theme_ = nullptr;
+        break;
+    case WM_THEMECHANGED:
+        CloseThemeData(theme_);
+        theme_ = OpenThemeData(hwnd_, L"Edit");
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+        return 0;
+    case WM_NCPAINT:
+        PaintBorder(reinterpret_cast<HRGN>(wParam));
+        return 0;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_SIZE:
+        Layout();
+        ChangedView();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_PRINTCLIENT:
+        Settle();
+        PaintContent(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SETFOCUS:
+        focused_ = true;
+        CreateCaret(hwnd_, nullptr, caretWidth_, lineHeight_);
+        PlaceCaret();
+        ShowCaret(hwnd_);
+        FocusChanged();
+        return 0;
+    case WM_KILLFOCUS:
+        focused_ = false;
+        selecting_ = false;
+        DestroyCaret();
+        FocusChanged();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+    case WM_KEYDOWN:
+        KeyDown(wParam);
+        return 0;
+    case WM_CHAR:
+        Typed(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        MouseDown(point, (wParam & MK_SHIFT) != 0);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        DoubleClick(point);
+        return 0;
+    case WM_MOUSEMOVE:
+        MouseMove(point);
+        return 0;
+    case WM_LBUTTONUP:
+        if (selecting_) ReleaseCapture();
+        selecting_ = false;
+        return 0;
+    case WM_CAPTURECHANGED:
+        selecting_ = false;
+        return 0;
+    case WM_MOUSEWHEEL:
+        Wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_VSCROLL:
+        ScrollBarAction(LOWORD(wParam));
+        return 0;
+    case WM_CONTEXTMENU:
+        ShowContextMenu(point);
+        return 0;
+    }
+    bool handled = true;
+    const LRESULT result = EditMessage(message, wParam, lParam, handled);
+    return handled ? result : DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    const int length = buffer_.Length();
+    switch (message) {
+    case WM_GETTEXTLENGTH:
+        return length;
+    case WM_GETTEXT: {
+        if (wParam == 0) return 0;
+        const auto count = std::min(static_cast<std::size_t>(length), static_cast<std::size_t>(wParam) - 1);
+        auto* out = reinterpret_cast<wchar_t*>(lParam);
+        wmemcpy(out, buffer_.Text().data(), count);
+        out[count] = L'\0';
+        return static_cast<LRESULT>(count);
+    }
+    case WM_SETTEXT:
+        // Not DefWindowProc: the window manager would keep a second copy of the text.
+        SetWholeText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
+        return TRUE;
+    case EM_GETSEL: {
+        const int start = SelectionStart(), end = SelectionEnd();
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+        if (end > kLargestPackedPosition) return -1;
+        return MAKELRESULT(start, end);
+    }
+    case EM_SETSEL: {
+        // -1 as the start keeps the caret and drops the selection; a
+        // negative end (-1) means the end of the text.
+        const auto start = static_cast<int>(wParam);
+        const auto end = static_cast<int>(lParam);
+        if (start == -1)
+            Select(caret_, caret_);
+        else
+            Select(start < 0 ? length : start, end < 0 ? length : end);
+        return TRUE;
+    }
+    case EM_REPLACESEL:
+        ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
+        return 0;
+    case EM_GETFIRSTVISIBLELINE:
+        Settle();
+        return firstLine_;
+    case EM_GETLINECOUNT:
+        return buffer_.LineCount();
+    case EM_LINEINDEX: {
+        const int line = static_cast<int>(wParam) == -1 ? buffer_.LineOf(caret_) : static_cast<int>(wParam);
+        return line < 0 || line >= buffer_.LineCount() ? -1 : buffer_.LineStart(line);
+    }
+    case EM_LINELENGTH:
+        return buffer_.LineLength(buffer_.LineOf(buffer_.Clamp(static_cast<int>(wParam))));
+    case EM_LINEFROMCHAR: {
+        const int position = static_cast<int>(wParam) == -1 ? SelectionStart() : static_cast<int>(wParam);
+        return buffer_.LineOf(buffer_.Clamp(position));
+    }
+    case EM_SCROLLCARET:
+        caretToView_ = true;
+        Settle();
+        return TRUE;
+    case EM_CANUNDO:
+        return canUndo_;
+    case EM_UNDO:
+    case WM_UNDO:
+        Undo();
+        return TRUE;
+    case EM_EMPTYUNDOBUFFER:
+        canUndo_ = false;
+        return 0;
+    case WM_COPY:
+        Copy();
+        return 0;
+    case WM_CUT:
+        Copy();
+        ReplaceSelection(L"", true);
+        return 0;
+    case WM_PASTE:
+        Paste();
+        return 0;
+    case WM_CLEAR:
+        ReplaceSelection(L"", true);
+        return 0;
+    }
+    handled = false;
+    return 0;
+}
+
+void CenteredMemo::Select(int anchor, int caret) {
+    anchor_ = buffer_.Clamp(anchor);
+    caret_ = buffer_.Clamp(caret);
+    typing_ = false;
+    caretToView_ = true;
+    ChangedView();
+}
+
+void CenteredMemo::Replace(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, false); }
+
+void CenteredMemo::ReplaceSelection(std::wstring_view text, bool undoable) {
+    ReplaceRange(SelectionStart(), SelectionEnd(), text, undoable);
+}
+
+void CenteredMemo::ReplaceRange(int start, int end, std::wstring_view text, bool undoable) {
+    start = buffer_.Clamp(start);
+    end = buffer_.Clamp(end);
+    if (end < start) std::swap(start, end);
+    if (start == end && text.empty()) return;
+    // Characters typed one after another are undone together.
+    const bool growing = undoable && typing_ && canUndo_ && start == end && start == undo_.position + undo_.inserted;
+    std::wstring removed = undoable && !growing ? buffer_.Text().substr(static_cast<std::size_t>(start),
+                                                                        static_cast<std::size_t>(end - start))
+                                                : std::wstring();
+    const int after = buffer_.Replace(start, end, text);
+    if (growing) {
+        undo_.inserted += after - start;
+    } else if (undoable) {
+        undo_ = {start, after - start, std::move(removed)};
+        canUndo_ = true;
+    }
+    anchor_ = caret_ = after;
+    typing_ = false;
+    caretToView_ = true;
+    TextChanged();
+}
+
+void CenteredMemo::SetWholeText(std::wstring_view text) {
+    buffer_.Replace(0, buffer_.Length(), text);
+    anchor_ = caret_ = 0;
+    canUndo_ = false;
+    typing_ = false;
+    firstLine_ = 0;
+    xOffset_ = 0;
+    TextChanged();
+}
+
+void CenteredMemo::ShowTextStart() {
+    caretToView_ = false;
+    firstLine_ = 0;
+    xOffset_ = 0;
+    ChangedView();
+}
+
+void CenteredMemo::Undo() {
+    if (!canUndo_) return;
+    const UndoStep step = undo_;
+    const std::wstring current = buffer_.Text().substr(static_cast<std::size_t>(step.position),
+                                                       static_cast<std::size_t>(step.inserted));
+    const int after = buffer_.Replace(step.position, step.position + step.inserted, step.removed);
+    // Undoing again redoes; the text put back is selected.
+    undo_ = {step.position, after - step.position, current};
+    anchor_ = step.position;
+    caret_ = after;
+    typing_ = false;
+    caretToView_ = true;
+    TextChanged();
+}
+
+void CenteredMemo::Copy() const {
+    const int start = SelectionStart(), end = SelectionEnd();
+    if (start == end || !OpenClipboard(hwnd_)) return;
+    const auto count = static_cast<std::size_t>(end - start);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
+        auto* out = static_cast<wchar_t*>(GlobalLock(memory));
+        wmemcpy(out, buffer_.Text().data() + start, count);
+        out[count] = L'\0';
+        GlobalUnlock(memory);
+        EmptyClipboard();
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void CenteredMemo::Paste() {
+    if (!OpenClipboard(hwnd_)) return;
+    std::wstring text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* in = static_cast<const wchar_t*>(GlobalLock(memory))) {
+            text.assign(in, wcsnlen(in, GlobalSize(memory) / sizeof(wchar_t)));
+            GlobalUnlock(memory);
+        }
+    }
+    CloseClipboard();
+    if (!text.empty()) ReplaceSelection(text, true);
+}
+
+void CenteredMemo::ShowContextMenu(POINT screen) {
+    if (screen.x == -1 && screen.y == -1) {  // the menu key: the middle of the box
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        screen = {client.right / 2, client.bottom / 2};
+        ClientToScreen(hwnd_, &screen);
+    }
+    if (!focused_) SetFocus(hwnd_);
+    const bool selected = anchor_ != caret_;
+    const bool all = SelectionStart() == 0 && SelectionEnd() == buffer_.Length();
+    // Each command is the message the item sends to the memo; 0 is a separator.
+    const struct {
+        UINT command;
+        std::string_view text;
+        bool enabled;
+    } items[] = {
+        {WM_UNDO, kUndoText.view(), canUndo_},
+        {0, {}, false},
+        {WM_CUT, kCutText.view(), selected},
+        {WM_COPY, kCopyText.view(), selected},
+        {WM_PASTE, kPasteText.view(), IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE},
+        {WM_CLEAR, kDeleteText.view(), selected},
+        {0, {}, false},
+        {EM_SETSEL, kSelectAllText.view(), !all},
+    };
+    const HMENU menu = CreatePopupMenu();
+    for (const auto& item : items) {
+        if (!item.command) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        AppendMenuW(menu, MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED), item.command,
+                    Widen(item.text).c_str());
+    }
+    const auto command = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    if (command == EM_SETSEL)
+        Select(0, buffer_.Length());
+    else if (command)
+        Send(command);
+}
+
+}  // namespace win

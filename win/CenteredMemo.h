@@ -1,0 +1,125 @@
+#pragma once
+// A multi-line text box whose lines are centred and never wrapped: a line
+// wider than the box starts at its left edge and the view follows the caret
+// sideways. It answers the edit-control messages that readers of a memo use
+// (WM_GETTEXT, WM_SETTEXT, EM_GETSEL, EM_SETSEL, EM_REPLACESEL,
+// EM_GETFIRSTVISIBLELINE, EM_GETLINECOUNT, EM_LINEINDEX, EM_LINELENGTH,
+// EM_LINEFROMCHAR, EM_SCROLLCARET, EM_UNDO, WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR)
+// and is edited with the keyboard, the mouse and its context menu like one.
+//
+// Windows' own multi-line EDIT wraps centred lines, and measures every line
+// anew on each change; this box measures only the lines it shows, so a
+// megabyte of text is taken in milliseconds and stays quick to scroll.
+#include <windows.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "win/Control.h"
+#include "win/LineMetrics.h"
+#include "win/TextBuffer.h"
+
+namespace win {
+
+class CenteredMemo : public Control {
+public:
+    ~CenteredMemo() override;
+
+    const TextBuffer& Buffer() const { return buffer_; }
+    // Selection from `anchor` to the caret, as EM_SETSEL.
+    void Select(int anchor, int caret);
+    // Replaces the characters [start, end) and puts the caret behind the new text.
+    void Replace(int start, int end, std::wstring_view text);
+    // Shows the first line, scrolled fully to the left.
+    void ShowTextStart();
+
+protected:
+    HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
+
+private:
+    // What EM_UNDO puts back: the text now at [position, position + inserted)
+    // was `removed` before.
+    struct UndoStep {
+        int position = 0;
+        int inserted = 0;
+        std::wstring removed;
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+    // Editing (CenteredMemo.cpp).
+    void ReplaceSelection(std::wstring_view text, bool undoable);
+    void ReplaceRange(int start, int end, std::wstring_view text, bool undoable);
+    void SetWholeText(std::wstring_view text);
+    void Undo();
+    void Copy() const;
+    void Paste();
+    void ShowContextMenu(POINT screen);
+    int SelectionStart() const { return std::min(anchor_, caret_); }
+    int SelectionEnd() const { return std::max(anchor_, caret_); }
+
+    // Keyboard and mouse (CenteredMemoInput.cpp).
+    void Typed(wchar_t character);
+    void KeyDown(WPARAM key);
+    void MoveCaret(int position, bool extend);
+    void MoveVertically(int lines, bool extend);
+    void MouseDown(POINT client, bool extend);
+    void MouseMove(POINT client);
+    void DoubleClick(POINT client);
+    void Wheel(int delta);
+    void ScrollBarAction(WORD action);
+
+    // The view (CenteredMemoView.cpp).
+    void SetFont(HFONT font, bool redraw);
+    void Layout();
+    void Settle();
+    void ChangedView();
+    void TextChanged();
+    void FocusChanged();
+    void ScrollCaretIntoView();
+    void ScrollTo(int firstLine);
+    void UpdateScrollBar();
+    void PlaceCaret();
+    void Paint();
+    void PaintContent(HDC dc) const;
+    void PaintLine(HDC dc, int line, int selStart, int selEnd) const;
+    void PaintBorder(HRGN region);
+    int VisibleLines() const;
+    int MaxFirstLine() const;
+    const LineMetrics& Metrics(int line) const;
+    int LineLeft(const LineMetrics& metrics) const;
+    POINT PointOf(int position) const;
+    int PositionAt(POINT client) const;
+
+    TextBuffer buffer_;
+    int anchor_ = 0;
+    int caret_ = 0;
+    UndoStep undo_;
+    bool canUndo_ = false;
+    bool typing_ = false;  // the undo step is still growing with each typed character
+
+    HFONT font_ = nullptr;
+    HDC measure_ = nullptr;  // a memory DC holding the font, for measuring text
+    HTHEME theme_ = nullptr;
+    int lineHeight_ = 1;
+    int averageWidth_ = 1;  // of a letter, as an edit control reckons it
+    int margin_ = 0;
+    mutable std::unordered_map<int, LineMetrics> metrics_;  // of lines lately shown, until the text changes
+    RECT format_{};  // where the lines go, in client coordinates
+    int firstLine_ = 0;
+    int xOffset_ = 0;  // pixels the view is scrolled to the right
+    int caretWidth_ = 1;
+    int wheelRest_ = 0;
+    bool focused_ = false;
+    bool selecting_ = false;  // the left button is down and drags the selection
+    bool caretToView_ = false;
+    bool invalid_ = false;
+    SCROLLINFO shownScroll_{};
+};
+
+}  // namespace win
