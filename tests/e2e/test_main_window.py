@@ -31,6 +31,7 @@ POOL_TOO_SHORT = "Возможное число символов меньше т
 FOCUS_ORDER = ["ID_CB_N", "ID_CB_LS", "ID_CB_LB", "ID_CB_RS", "ID_CB_RB", "ID_CB_Iskl", "ID_CB_O",
                "ID_Edit_Other", "ID_RxSpin_Simv", "ID_RxSpin_Strok", "ID_CB_S", "ID_Memo1",
                "ID_But_Start", "ID_But_Help", "ID_But_Close"]
+BUTTONS = ["ID_But_Start", "ID_But_Help", "ID_But_Close"]
 CHECK_BOXES = ["ID_CB_N", "ID_CB_LS", "ID_CB_LB", "ID_CB_RS", "ID_CB_RB", "ID_CB_Iskl", "ID_CB_O", "ID_CB_S"]
 
 # Captions and initial texts, as the window shows them.
@@ -56,6 +57,9 @@ CAPTIONS = {
 }
 
 LOCALES = ["C", "ru_RU.UTF-8"]
+# The system's message box labels its one button in the user's language:
+# Latin "OK", or Cyrillic "ОК" under a Russian locale.
+OK_BUTTON = (["OK"], ["ОК"])
 
 BS_DEFPUSHBUTTON = 0x1
 BS_TYPEMASK = 0xF
@@ -233,7 +237,7 @@ class MainWindowTest(harness.E2ETestCase):
     def test_enter_with_a_modifier_presses_no_button(self):
         cases = [(where, mod) for where in ("ID_CB_N", "ID_Edit_Other", "ID_RxSpin_Strok",
                                              "ID_But_Start", "ID_But_Help", "ID_But_Close")
-                 for mod in ("shift", "ctrl")]
+                 for mod in ("shift", "ctrl", "alt")]
         app = self.start()
         self.check_other(app)
         for where, mod in cases:
@@ -274,13 +278,23 @@ class MainWindowTest(harness.E2ETestCase):
         for where in ["ID_CB_N", "ID_Edit_Other", "ID_RxSpin_Simv", "ID_Memo1", "ID_But_Start", "ID_But_Close"]:
             with self.subTest(focus=where):
                 app.tab_to(where)
-                app.key("shift+Escape")
-                self.settle(app, where, other_enabled=True)
-                self.assert_nothing_pressed(app, "")
+                for mod in ("shift", "ctrl"):
+                    app.key(mod + "+Escape")
+                    self.settle(app, where, other_enabled=True)
+                    self.assert_nothing_pressed(app, "")
+                    app.key("shift+Tab")
+                    app.wait_focus(where)
 
     # -- Tab order -----------------------------------------------------------
 
+    def default_button(self, app):
+        """The one button drawn as the default button (None if not one)."""
+        drawn = [b for b in BUTTONS if app.control(b)["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON]
+        return drawn[0] if len(drawn) == 1 else None
+
     def test_tab_order_both_ways_with_other_characters_off_and_on(self):
+        """Tab and Shift+Tab walk the focus order around; a button with the
+        focus is drawn as the default button, else Generate is."""
         for other in (False, True):
             with self.subTest(other_characters=other):
                 app = self.start()
@@ -297,6 +311,10 @@ class MainWindowTest(harness.E2ETestCase):
                         app.key(key)
                         expected = next_in_order(at, other, step)
                         app.wait_focus(expected)
+                        default = expected if expected in BUTTONS else "ID_But_Start"
+                        app.wait_for(lambda: self.default_button(app) == default,
+                                     lambda: "%s drawn as the default button, not %s"
+                                     % (default, self.default_button(app)))
                         at = expected
                     self.assertEqual(at, start, "the order wraps around")
                 app.key("Escape")
@@ -338,7 +356,8 @@ class MainWindowTest(harness.E2ETestCase):
                     app.wait_for(lambda: app.count_text("ID_RxSpin_Simv") == "37", "37 typed")
                     app.key("Return")
                 box = self.read_warning(app)
-                self.assertEqual((box["text"], box["buttons"], box["icon"]), (warning, ["OK"], False))
+                self.assertEqual((box["text"], box["icon"]), (warning, False))
+                self.assertIn(box["buttons"], OK_BUTTON)
                 self.assertEqual(box["info"]["text"], TITLE)
                 app.key(close_key)
                 app.wait_dialog_gone(box["hwnd"])

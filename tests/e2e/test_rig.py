@@ -74,7 +74,8 @@ class RigTest(harness.E2ETestCase):
             with self.subTest(button=button):
                 app.click(button)
                 box = app.read_dialog(app.wait_dialog()["hwnd"])
-                self.assertEqual((box["text"], box["buttons"], box["icon"]), (text, ["OK"], icon))
+                self.assertEqual((box["text"], box["icon"]), (text, icon))
+                self.assertIn(box["buttons"], (["OK"], ["ОК"]))  # Latin, or Cyrillic under a Russian locale
                 self.assertEqual(box["info"]["owner"], app.hwnd)
                 app.key(close_key)
                 app.wait_dialog_gone(box["hwnd"])
