@@ -80,7 +80,7 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_CREATE:
         theme_ = OpenThemeData(hwnd_, L"Edit");
-        Layout();
+        SetFont(nullptr, false);  // the system font until the form gives one
         return 0;
     case WM_DESTROY:
         CloseThemeData(theme_);

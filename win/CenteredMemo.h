@@ -117,9 +117,9 @@ private:
     int wheelRest_ = 0;
     bool focused_ = false;
     bool selecting_ = false;  // the left button is down and drags the selection
-    bool caretToView_ = false;
-    bool invalid_ = false;
-    SCROLLINFO shownScroll_{};
+    bool caretToView_ = false;  // Settle is to bring the caret into view
+    bool invalid_ = false;      // a repaint has been asked for
+    SCROLLINFO shownScroll_{};  // what the scroll bar was last told
 };
 
 }  // namespace win
