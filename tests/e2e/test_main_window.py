@@ -88,10 +88,14 @@ class MainWindowTest(harness.E2ETestCase):
 
     def wait_generated(self, app, previous=None):
         """Waits until a Generate command has run to its end (its output
-        differs from previous, the focus is in Memo1) and returns the text."""
+        differs from previous, the focus is in Memo1 and the caret, set
+        last, is at the start) and returns the text."""
         def done():
             text = app.text("ID_Memo1")
-            return text != previous and app.focused() == "ID_Memo1" and text
+            if text == previous or not text or app.focused() != "ID_Memo1":
+                return None
+            sel = app.sel("ID_Memo1")
+            return text if (sel["start"], sel["end"]) == (0, 0) else None
         return app.wait_for(done, "the Generate command to fill Memo1")
 
     def assert_passwords(self, text, count, length, alphabet):
@@ -206,6 +210,16 @@ class MainWindowTest(harness.E2ETestCase):
                 self.assertEqual((app.count_text("ID_RxSpin_Simv"), app.count_text("ID_RxSpin_Strok")), ("5", "10"))
                 app.key("Escape")
                 self.close_and_expect_exit(app)
+
+    def test_a_quick_second_click_on_generate_generates_again(self):
+        """A click soon after the one before, at the same point (within the
+        double-click time), presses the button all the same."""
+        app = self.start()
+        point = harness.center(app.control("ID_But_Start")["rect"])
+        harness.mouse_click(*point)
+        first = self.wait_generated(app, "")
+        harness.mouse_click(*point)
+        self.assert_passwords(self.wait_generated(app, first), 10, 5, DIGITS + LATIN_SMALL)
 
     def test_enter_in_memo_generates_anew_without_a_line_break(self):
         app = self.start()
