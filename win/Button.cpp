@@ -7,6 +7,7 @@ namespace win {
 void Button::Command(WORD code) {
     switch (code) {
     case BN_CLICKED:
+    case BN_DOUBLECLICKED:  // a quick second click is a second press, not a double-click
         Click();
         break;
     case BN_SETFOCUS:
