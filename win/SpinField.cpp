@@ -53,18 +53,21 @@ SpinField::~SpinField() {
 }
 
 HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
-    const HWND field =
-        CreateWindowExW(WS_EX_CLIENTEDGE, MAKEINTATOM(ClassAtom()), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | args.style,
-                        px.left, px.top, px.right - px.left, px.bottom - px.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), this);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const HWND field = CreateWindowExW(WS_EX_CLIENTEDGE, MAKEINTATOM(ClassAtom()), L"",
+                                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | args.style, px.left, px.top,
+                                       px.right - px.left, px.bottom - px.top, parent,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), instance, this);
     if (!field) return nullptr;
     // The text box fills the client area left of the button.
     const RECT button = ButtonRect();
-    edit_ = CreateWindowExW(0, L"EDIT", Widen(args.text).c_str(), WS_CHILD | WS_VISIBLE | ES_CENTER | ES_AUTOHSCROLL, 0,
-                            0, button.left, button.bottom, field,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_SpinField_Edit)), GetModuleHandleW(nullptr),
-                            nullptr);
-    if (!edit_) return nullptr;
+    edit_ = CreateWindowExW(0, L"EDIT", Widen(args.text).c_str(), WS_CHILD | WS_VISIBLE | ES_CENTER | ES_AUTOHSCROLL,
+                            0, 0, button.left, button.bottom, field,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_SpinField_Edit)), instance, nullptr);
+    if (!edit_) {
+        DestroyWindow(field);
+        return nullptr;
+    }
     SendMessageW(edit_, EM_SETLIMITTEXT, spin::kMaxLength, 0);
     SetWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
     return field;
@@ -72,9 +75,10 @@ HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
 
 void SpinField::Created(const CreateArgs& args) {
     if (args.hint.empty()) return;
-    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    // Owned by the form, the tooltip goes when the form's window goes.
+    const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
     std::wstring hint = Widen(args.hint);
     // The pointer may rest on the text box or on the button: both are tools.
     for (const HWND tool : {hwnd_, edit_}) {
@@ -85,7 +89,7 @@ void SpinField::Created(const CreateArgs& args) {
         info.hwnd = hwnd_;
         info.uId = reinterpret_cast<UINT_PTR>(tool);
         info.lpszText = hint.data();  // copied by the tooltip
-        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
 }
 

@@ -17,9 +17,6 @@ public:
     SpinField() = default;
     ~SpinField() override;
 
-    static constexpr std::int32_t kMinValue = spin::kMinValue;
-    static constexpr std::int32_t kMaxValue = spin::kMaxValue;
-
     // The number the text spells, not brought into range (1 for no number).
     std::int32_t Value() const;
     // Brings the number into range and shows it in decimal.
@@ -56,7 +53,6 @@ private:
     void EndPress();
 
     HWND edit_ = nullptr;
-    HWND tip_ = nullptr;
     spin::Half pressed_ = spin::Half::None;
     bool hovering_ = false;   // the pointer is over the pressed half
     bool repeating_ = false;  // the first delay is over

@@ -179,24 +179,33 @@ protected:
     void MouseMove(int x, int y) { SendMessageW(form->field.Handle(), WM_MOUSEMOVE, MK_LBUTTON, ButtonPoint(x, y)); }
     void MouseUp(int x, int y) { SendMessageW(form->field.Handle(), WM_LBUTTONUP, 0, ButtonPoint(x, y)); }
 
-    // The button as the field draws it, pixel by pixel, row after row.
-    std::vector<COLORREF> DrawnButton() const {
-        const int size = button.right - button.left;
+    // A window's client area as it paints itself, pixel by pixel, row after row.
+    static std::vector<COLORREF> Drawn(HWND window) {
         RECT client;
-        GetClientRect(form->field.Handle(), &client);
+        GetClientRect(window, &client);
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         const HDC dc = CreateCompatibleDC(nullptr);
         const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         const HGDIOBJ old = SelectObject(dc, bitmap);
-        SendMessageW(form->field.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
         std::vector<COLORREF> pixels;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) pixels.push_back(GetPixel(dc, button.left + x, button.top + y));
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
+        return pixels;
+    }
+    // The button as the field draws it, row after row.
+    std::vector<COLORREF> DrawnButton() const {
+        RECT client;
+        GetClientRect(form->field.Handle(), &client);
+        const std::vector<COLORREF> field = Drawn(form->field.Handle());
+        std::vector<COLORREF> pixels;
+        for (int y = button.top; y < button.bottom; ++y)
+            for (int x = button.left; x < button.right; ++x) pixels.push_back(field[y * client.right + x]);
         return pixels;
     }
 
@@ -256,15 +265,11 @@ TEST_F(SpinFieldTest, IsATextBoxInsideTheBorderWithASquareButtonAtItsRightEnd) {
 
 TEST_F(SpinFieldTest, UsesTheWindowsFontAndTheGreyBackground) {
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), form->WindowFont());
-    const HDC dc = GetDC(edit);
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageW(form->field.Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-    EXPECT_EQ(GetBkColor(dc), kFieldColor);
-    ReleaseDC(edit, dc);
-    LOGBRUSH fill{};
-    ASSERT_TRUE(brush);
-    GetObjectW(brush, sizeof fill, &fill);
-    EXPECT_EQ(fill.lbColor, kFieldColor);
+    // The text box as it paints itself: grey around black digits.
+    const std::vector<COLORREF> pixels = Drawn(edit);
+    EXPECT_EQ(pixels.front(), kFieldColor);
+    EXPECT_EQ(pixels.back(), kFieldColor);
+    EXPECT_NE(std::find(pixels.begin(), pixels.end(), RGB(0, 0, 0)), pixels.end()) << "the 5 in black";
 }
 
 TEST_F(SpinFieldTest, HintCoversTheTextBoxAndTheButton) {
