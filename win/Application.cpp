@@ -78,8 +78,9 @@ int Application::ShowMessage(const std::string& text, UINT flags) const {
 
 void Application::DestroyForms() {
     for (auto& form : forms_) form->Hide();
-    // The help window is owned by the main window: it goes first.
-    while (!forms_.empty()) forms_.pop_back();
+    // Later windows are owned by the main window: they go first.
+    for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) (*form)->DestroyHandle();
+    forms_.clear();
 }
 
 void Application::EndSession() {

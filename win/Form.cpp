@@ -48,7 +48,11 @@ int ScreenDpi() {
 }  // namespace
 
 Form::~Form() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    // The derived form's controls are gone by now: no message may reach them.
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
     for (auto& [face, font] : fonts_) DeleteObject(font);
 }
 
@@ -70,6 +74,12 @@ void Form::Create(HWND owner) {
     } catch (...) {
         App().HandleException();
     }
+}
+
+void Form::DestroyHandle() {
+    if (!hwnd_) return;
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
 }
 
 Form* Form::FromHandle(HWND window) {

@@ -43,6 +43,8 @@ public:
     // Makes the window visible if it is hidden and brings it to the front.
     void ShowInFront();
     void Hide() const { ShowWindow(hwnd_, SW_HIDE); }
+    // Destroys the window while the whole form, controls included, still exists.
+    void DestroyHandle();
     // The close operation: close handler, then hide, or end the program for
     // the main window. An error from the handler abandons the close.
     void Close();
