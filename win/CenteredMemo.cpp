@@ -9,6 +9,7 @@
 #include "generator/Cp1251.h"
 #include "win/Application.h"
 #include "win/Text.h"
+#include "win/WindowProc.h"
 
 namespace win {
 
@@ -49,30 +50,12 @@ CenteredMemo::~CenteredMemo() {
 }
 
 HWND CenteredMemo::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
-    const HWND window = CreateWindowExW(kExStyle, MAKEINTATOM(ClassAtom(&CenteredMemo::WindowProc)), L"",
+    const HWND window = CreateWindowExW(kExStyle, MAKEINTATOM(ClassAtom(&WindowProcOf<CenteredMemo>)), L"",
                                         kStyle | args.style, px.left, px.top, px.right - px.left, px.bottom - px.top,
                                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
                                         GetModuleHandleW(nullptr), this);
     if (window && !args.text.empty()) SetWholeText(Widen(args.text));
     return window;
-}
-
-LRESULT CALLBACK CenteredMemo::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    CenteredMemo* memo = nullptr;
-    if (message == WM_NCCREATE) {
-        memo = static_cast<CenteredMemo*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        memo->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(memo));
-    } else {
-        memo = reinterpret_cast<CenteredMemo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (!memo) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return memo->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        App().HandleException();
-        return 0;
-    }
 }
 
 LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

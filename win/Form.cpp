@@ -6,6 +6,7 @@
 #include "win/Application.h"
 #include "win/Button.h"
 #include "win/Text.h"
+#include "win/WindowProc.h"
 
 namespace win {
 
@@ -21,7 +22,7 @@ ATOM Form::ClassAtom() {
     static const ATOM atom = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &Form::WindowProc;
+        wc.lpfnWndProc = &WindowProcOf<Form>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
         wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
@@ -85,24 +86,6 @@ void Form::DestroyHandle() {
 Form* Form::FromHandle(HWND window) {
     if (!window || GetClassLongPtrW(window, GCW_ATOM) != ClassAtom()) return nullptr;
     return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Form* form = nullptr;
-    if (message == WM_NCCREATE) {
-        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    } else {
-        form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return form->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        App().HandleException();
-        return 0;
-    }
 }
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -83,7 +83,8 @@ protected:
 
 private:
     static ATOM ClassAtom();
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <class T>
+    friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     Control* ControlOf(HWND window) const;
     void SelectNext(bool forward);
     void RestoreFocus();

@@ -9,6 +9,7 @@
 #include "win/Application.h"
 #include "win/SpinButton.h"
 #include "win/Text.h"
+#include "win/WindowProc.h"
 
 namespace win {
 
@@ -33,7 +34,7 @@ ATOM SpinField::ClassAtom() {
         InitCommonControlsEx(&controls);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &SpinField::WindowProc;
+        wc.lpfnWndProc = &WindowProcOf<SpinField>;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = kSpinFieldClass;
@@ -119,24 +120,6 @@ void SpinField::FocusLeft(HWND gainer) const {
     if (!gainer || Contains(gainer) || GetAncestor(gainer, GA_ROOT) != GetAncestor(hwnd_, GA_ROOT)) return;
     const Window edit(edit_);
     if (const auto ranged = spin::TextOnLeave(edit.Text())) edit.SetText(*ranged);
-}
-
-LRESULT CALLBACK SpinField::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    SpinField* field = nullptr;
-    if (message == WM_NCCREATE) {
-        field = static_cast<SpinField*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        field->hwnd_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(field));
-    } else {
-        field = reinterpret_cast<SpinField*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (!field) return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return field->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        App().HandleException();
-        return 0;
-    }
 }
 
 LRESULT CALLBACK SpinField::EditProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
