@@ -18,11 +18,11 @@ namespace {
 
 using cp1251::Literal;
 using win::Bounds;
-using win::FontSpec;
+using win::FontDesc;
 
-constexpr FontSpec kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
-constexpr FontSpec kButtonFont{L"MS Sans Serif", 13, true, false, RUSSIAN_CHARSET};
-constexpr FontSpec kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
+constexpr FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr FontDesc kButtonFont{L"MS Sans Serif", 13, true, false, RUSSIAN_CHARSET};
+constexpr FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
 constexpr COLORREF kTextBoxColor = RGB(224, 224, 224);  // 14737632
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr int kClientWidth = 392;
@@ -34,7 +34,7 @@ constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
 
 }  // namespace
 
-win::FormSpec TForm1::Spec() const { return {std::string(kTitle.view()), kClientWidth, kClientHeight, kWindowFont}; }
+win::FormDesign TForm1::Design() const { return {std::string(kTitle.view()), kClientWidth, kClientHeight, kWindowFont}; }
 
 void TForm1::BuildControls() {
     const HFONT windowFont = Font(kWindowFont);

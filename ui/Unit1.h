@@ -48,7 +48,7 @@ public:
 
 protected:
     void FormEndSession() override;
-    win::FormSpec Spec() const override;
+    win::FormDesign Design() const override;
     void BuildControls() override;
 
 private:

@@ -15,12 +15,12 @@ namespace {
 
 using cp1251::Literal;
 using win::Bounds;
-using win::FontSpec;
+using win::FontDesc;
 
-constexpr FontSpec kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
-constexpr FontSpec kTextFont{L"MS Sans Serif", 13, false, false, RUSSIAN_CHARSET};
-constexpr FontSpec kNameFont{L"Times New Roman", 20, true, false, RUSSIAN_CHARSET};
-constexpr FontSpec kLinkFont{L"MS Sans Serif", 13, false, true, RUSSIAN_CHARSET};
+constexpr FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr FontDesc kTextFont{L"MS Sans Serif", 13, false, false, RUSSIAN_CHARSET};
+constexpr FontDesc kNameFont{L"Times New Roman", 20, true, false, RUSSIAN_CHARSET};
+constexpr FontDesc kLinkFont{L"MS Sans Serif", 13, false, true, RUSSIAN_CHARSET};
 constexpr COLORREF kTeal = RGB(0, 128, 128);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kAqua = RGB(0, 255, 255);
@@ -45,7 +45,7 @@ void FitToCaption(const win::Control& label) {
 
 }  // namespace
 
-win::FormSpec TForm2::Spec() const {
+win::FormDesign TForm2::Design() const {
     return {Literal(u8"Помощь").str(), kClientWidth, kClientHeight, kWindowFont, true};
 }
 

@@ -32,7 +32,7 @@ public:
     std::string Hint(const win::Control& control) const { return hints_.Hint(control); }
 
 protected:
-    win::FormSpec Spec() const override;
+    win::FormDesign Design() const override;
     void BuildControls() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -5,7 +5,7 @@ namespace win {
 
 // A font as a window layout names it: face, character height in pixels at
 // 96 dots per inch, style and character set.
-struct FontSpec {
+struct FontDesc {
     const wchar_t* face;
     int height;
     bool bold = false;
@@ -14,6 +14,6 @@ struct FontSpec {
 };
 
 // Creates the font for the screen's resolution; the caller owns it.
-HFONT CreateFontFor(const FontSpec& spec, int dpi);
+HFONT CreateFontFor(const FontDesc& desc, int dpi);
 
 }  // namespace win

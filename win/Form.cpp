@@ -59,16 +59,16 @@ Form::~Form() {
 
 void Form::Create(HWND owner) {
     const ATOM atom = ClassAtom();
-    const FormSpec spec = Spec();
+    const FormDesign design = Design();
     dpi_ = ScreenDpi();
-    keyPreview_ = spec.keyPreview;
-    RECT frame{0, 0, Scale(spec.clientWidth), Scale(spec.clientHeight)};
+    keyPreview_ = design.keyPreview;
+    RECT frame{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, MAKEINTATOM(atom), Widen(spec.caption).c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    hwnd_ = CreateWindowExW(0, MAKEINTATOM(atom), Widen(design.caption).c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
                             GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw std::runtime_error("Error creating window");
-    Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font(spec.font)), FALSE);
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font(design.font)), FALSE);
     BuildControls();
     try {
         FormCreate();
@@ -167,11 +167,11 @@ RECT Form::ScaleBounds(const Bounds& b) const {
     return {Scale(b.left), Scale(b.top), Scale(b.left + b.width), Scale(b.top + b.height)};
 }
 
-HFONT Form::Font(const FontSpec& spec) {
-    const std::wstring key = std::wstring(spec.face) + L'/' + std::to_wstring(spec.height) + (spec.bold ? L"b" : L"") +
-                             (spec.underline ? L"u" : L"") + L'/' + std::to_wstring(spec.charset);
+HFONT Form::Font(const FontDesc& desc) {
+    const std::wstring key = std::wstring(desc.face) + L'/' + std::to_wstring(desc.height) + (desc.bold ? L"b" : L"") +
+                             (desc.underline ? L"u" : L"") + L'/' + std::to_wstring(desc.charset);
     HFONT& font = fonts_[key];
-    if (!font) font = CreateFontFor(spec, dpi_);
+    if (!font) font = CreateFontFor(desc, dpi_);
     return font;
 }
 

@@ -19,11 +19,11 @@ class Button;
 // What the close operation does with a window once its close handler has run.
 enum class CloseAction { None, Hide, Free, Minimize };
 
-struct FormSpec {
+struct FormDesign {
     std::string caption;  // cp1251
     int clientWidth;      // pixels at 96 dots per inch
     int clientHeight;
-    FontSpec font;
+    FontDesc font;
     bool keyPreview = false;  // FormKeyDown sees every key before the focused control
 };
 
@@ -51,7 +51,7 @@ public:
 
     int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
     RECT ScaleBounds(const Bounds& bounds) const;
-    HFONT Font(const FontSpec& spec);
+    HFONT Font(const FontDesc& desc);
 
     void Register(Control& control) { controls_.push_back(&control); }
     Control* FocusedControl() const;
@@ -66,7 +66,7 @@ public:
     static Form* FromHandle(HWND window);
 
 protected:
-    virtual FormSpec Spec() const = 0;
+    virtual FormDesign Design() const = 0;
     virtual void BuildControls() = 0;
     virtual void FormCreate() {}
     virtual void FormClose(CloseAction& /*action*/) {}

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr win::FontSpec kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
-constexpr win::FontSpec kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
+constexpr win::FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr win::FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
 constexpr COLORREF kGrey = RGB(224, 224, 224);
 constexpr win::Bounds kOutputBounds{16, 216, 360, 166};
 constexpr win::Bounds kReferenceBounds{16, 16, 360, 166};
@@ -41,7 +41,7 @@ public:
     CentredEdit reference;
 
 protected:
-    win::FormSpec Spec() const override { return {"memo", 392, 425, kWindowFont}; }
+    win::FormDesign Design() const override { return {"memo", 392, 425, kWindowFont}; }
     void BuildControls() override {
         const HFONT font = Font(kTextFont);
         const win::Colors colors{kGrey, RGB(0, 0, 0)};

@@ -32,7 +32,7 @@ using std::chrono::milliseconds;
 
 constexpr COLORREF kFieldColor = RGB(224, 224, 224);
 constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
-constexpr win::FontSpec kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr win::FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
 constexpr int kIdBefore = 101, kIdField = 102, kIdSecond = 103, kIdStart = 104, kIdClose = 105;
 
 // A window with the field between a text box and a second field, and a
@@ -49,7 +49,7 @@ public:
     HFONT WindowFont() { return Font(kWindowFont); }
 
 protected:
-    win::FormSpec Spec() const override { return {"Spin field test", 240, 120, kWindowFont}; }
+    win::FormDesign Design() const override { return {"Spin field test", 240, 120, kWindowFont}; }
     void BuildControls() override {
         const HFONT font = Font(kWindowFont);
         const win::Colors grey{kFieldColor, RGB(0, 0, 0)};
