@@ -23,6 +23,7 @@ have_cmd python3                    || need+=(python3)
 have_pkg wine32:i386                || need+=(wine wine32:i386)
 have_cmd wine                       || need+=(wine)
 have_pkg fonts-wine                 || need+=(fonts-wine)   # MS Sans Serif, Courier, Marlett for Wine
+have_pkg fonts-liberation           || need+=(fonts-liberation)  # stands in for Courier New under Wine
 
 have_ru_locale() { locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; }
 have_cmd locale-gen || need+=(locales)

@@ -29,6 +29,11 @@ x11_setting() {  # name value
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
 }
 x11_setting Decorated N
+# Wine has no Courier New, the font of the text boxes: a monospaced stand-in
+# with Cyrillic keeps passwords in columns.
+if ! grep -qs '^"Courier New"="Liberation Mono"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ /d "Liberation Mono" /f >/dev/null 2>&1
+fi
 if [ -n "${DISPLAY:-}" ]; then
   if xdotool get_num_desktops >/dev/null 2>&1; then x11_setting Managed Y; else x11_setting Managed N; fi
 fi
