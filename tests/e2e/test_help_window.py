@@ -1,0 +1,299 @@
+"""The help window of the real program, under a Russian locale as on Russian
+Windows: Help shows it in front, Escape and the close button hide it, it comes
+back where it was left, clicks on the header, and the two links handed for
+real to Wine's shell, which passes them to stand-in handlers of ours."""
+
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+HELP_TITLE = "Помощь"
+RU = "ru_RU.UTF-8"
+
+HELP_LINES = [
+    "",
+    "",
+    "",
+    "",
+    "",
+    "     Программа предназначена для генерирования ",
+    " одновременно нескольких паролей из случайных ",
+    " символов.",
+    "",
+    "     Для генерирования паролей:",
+    "     - Укажите символы, из которых должен состоять ",
+    "       пароль.",
+    "     - Укажите количество символов в пароле",
+    "       (от 1 до 1024).",
+    "     - Укажите количество выводимых на экран строк с ",
+    "       паролями (от 1 до 1024).",
+    "",
+    "     После генерирования паролей любой из них можно ",
+    " отредактировать в текстовом поле.",
+    "",
+    "     Понравившийся пароль выделяем мышкой дважды ",
+    " щелкнув по нему левой кнопкой и копируем его в ",
+    " буфер обмена через контекстное меню. Далее его ",
+    " можно сохранить в текстовом файле или сразу ",
+    " вставить в нужную программу.",
+    "",
+    "     Максимальное число символов в текстовом поле - ",
+    " около 56 000, поэтому если одно из значений ",
+    " (количество символов в пароле или количество ",
+    " паролей) указано максимальным (1024), то дугое ",
+    " значение при генерировании паролей будет принято ",
+    " только около 52-54.",
+    "",
+    "     Для сохранения настроек до следующего запуска ",
+    " программы поставьте флажок " + '"' + "Сохранять настройки ",
+    " при выходе из программы" + '"' + ".",
+    "",
+    "",
+    "     - - - ",
+    "     Автор не несет ответственности за моральный и ",
+    " материальный ущерб, связанный с использованием ",
+    " данной программы.",
+    "",
+    "",
+]
+
+TEAL = (0, 128, 128)
+YELLOW = (255, 255, 0)
+AQUA = (0, 255, 255)
+LIME = (0, 255, 0)
+
+# Wine's shell runs winebrowser, which hands web targets to xdg-open and mail
+# targets to xdg-email, found on the Unix PATH. These stand-ins write down
+# what they were given.
+HANDLER = """#!/bin/sh
+printf '%%s %%s\\n' %s "$*" >> "$VANTREL_LINK_LOG"
+"""
+
+
+def colours_in(png, rect):
+    """The colours (r, g, b) -> pixel count inside rect (screen coordinates)
+    of a screenshot of the whole screen."""
+    geometry = "%dx%d+%d+%d" % (rect["right"] - rect["left"], rect["bottom"] - rect["top"],
+                                rect["left"], rect["top"])
+    out = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-depth", "8", "-format", "%c",
+                          "histogram:info:-"], check=True, capture_output=True, text=True, timeout=60).stdout
+    counts = {}
+    for line in out.splitlines():
+        count, _, rest = line.strip().partition(":")
+        rgb = rest.strip().split(")")[0].lstrip("(").split(",")[:3]
+        counts[tuple(int(float(v)) for v in rgb)] = int(count)
+    return counts
+
+
+class HelpWindowTest(harness.E2ETestCase):
+
+    def start(self):
+        return self.start_app(lang=RU)
+
+    def show_help(self, app):
+        """Clicks Help in the main window; returns the help window's handle."""
+        app.click("ID_But_Help")
+        return app.wait_dialog(HELP_TITLE)["hwnd"]
+
+    def controls(self, app, window):
+        """ID_ name -> handle of the help window's controls."""
+        by_id = {c["id"]: c["hwnd"] for c in app.insp.tree(window)}
+        return {name: by_id[number] for name, number in app.ids.items() if number in by_id}
+
+    def wait_focus_in(self, app, window, hwnd):
+        app.wait_for(lambda: app.insp.focus(window)["focus"] == hwnd,
+                     lambda: "focus on %d, but it is on %d" % (hwnd, app.insp.focus(window)["focus"]))
+
+    def drag_by_title(self, app, window, dx, dy):
+        x, y = app.title_bar_point("caption", window)
+        harness.mouse_down(x, y)
+        harness.mouse_move(x + dx // 2, y + dy // 2)
+        harness.mouse_move(x + dx, y + dy)
+        harness.mouse_up()
+
+    def test_help_shows_the_window_in_front_with_its_texts(self):
+        app = self.start()
+        window = self.show_help(app)
+        info = app.info(window)
+        self.assertTrue(info["visible"])
+        self.assertEqual(info["owner"], app.hwnd)
+        self.assertEqual(app.insp.focus(window)["foreground"], window)
+        c = self.controls(app, window)
+        self.wait_focus_in(app, window, c["ID_Help_Memo1"])
+
+        # Centred on the desktop at its first showing, with a 392 x 423 client area.
+        rect, client = info["rect"], info["client"]
+        m = app.insp.metrics()
+        width, height = rect["right"] - rect["left"], rect["bottom"] - rect["top"]
+        self.assertEqual((rect["left"], rect["top"]), (max(0, (m["virtual_width"] - width) // 2),
+                                                       max(0, (m["virtual_height"] - height) // 2)))
+        self.assertEqual((client["right"] - client["left"], client["bottom"] - client["top"]), (392, 423))
+
+        self.assertEqual(app.insp.text(c["ID_Help_Memo1"]), "".join(line + "\r\n" for line in HELP_LINES))
+        self.assertEqual(app.insp.text(c["ID_SText_PName"]), "Vantrel  ver 1.1")
+        site = app.insp.text(c["ID_SText_Site"])
+        self.assertNotEqual(site, site.lower(), "the web address shows in its own letter case")
+        self.assertTrue(app.insp.text(c["ID_SText_Post"]))
+        credits = app.insp.text(c["ID_Help_Memo2"]).split("\r\n")
+        self.assertEqual(credits[:3], ["", "", ""])
+        self.assertTrue(credits[3].startswith("     ") and credits[3].endswith(" " * 73 + "февраль 2005"))
+        # In the program's own font the credit line fits the memo without wrapping.
+        self.assertEqual(app.insp.sel(c["ID_Help_Memo2"])["lines"], 5)
+
+    def test_escape_and_close_button_hide_it_and_help_brings_it_back_as_it_was(self):
+        app = self.start()
+        window = self.show_help(app)
+        memo = self.controls(app, window)["ID_Help_Memo1"]
+        self.wait_focus_in(app, window, memo)
+
+        # The user scrolls the text with the wheel and moves the window aside.
+        centre = harness.center(app.info(memo)["rect"])
+        harness.mouse_move(*centre)
+        for _ in range(3):
+            harness.xdotool("click", "5")
+        app.wait_for(lambda: app.insp.sel(memo)["first_visible"] > 0, "the help text to scroll")
+        before = app.info(window)["rect"]
+        self.drag_by_title(app, window, 200, 60)
+        app.wait_for(lambda: app.info(window)["rect"]["left"] >= before["left"] + 150, "the window to move")
+        moved = app.info(window)["rect"]
+        first_visible = app.insp.sel(memo)["first_visible"]
+
+        def escape():
+            app.key("Escape")
+
+        def close_button():
+            harness.mouse_click(*app.title_bar_point("close", window))
+
+        for way in (escape, close_button):
+            with self.subTest(way=way.__name__):
+                way()
+                app.wait_dialog_gone(window)
+                self.assertTrue(app.running())
+                self.assertTrue(app.info()["visible"], "the main window stays")
+                self.assertIsNotNone(app.info(window), "hidden, not destroyed")
+
+                self.assertEqual(self.show_help(app), window)
+                self.assertEqual(app.info(window)["rect"], moved)
+                self.assertEqual(app.insp.sel(memo)["first_visible"], first_visible)
+                self.wait_focus_in(app, window, memo)
+                self.assertEqual(app.insp.focus(window)["foreground"], window)
+
+    def test_clicks_on_the_header_leave_the_focus_in_the_help_text(self):
+        app = self.start()
+        window = self.show_help(app)
+        c = self.controls(app, window)
+        memo = c["ID_Help_Memo1"]
+        self.wait_focus_in(app, window, memo)
+        app.key("ctrl+End")  # moves the caret, so that a stray click would show in the selection
+        app.wait_for(lambda: app.insp.sel(memo)["start"] > 0, "the caret to move to the end")
+        sel = app.insp.sel(memo)
+
+        # The credit memo, left of the labels, and the program's name.
+        credit = app.info(c["ID_Help_Memo2"])["rect"]
+        name = harness.center(app.info(c["ID_SText_PName"])["rect"])
+        for what, point in [("credit memo", (credit["left"] + 20, credit["top"] + 20)), ("program name", name)]:
+            with self.subTest(click=what):
+                harness.mouse_click(*point)
+                # The click is handled by the time the window answers again.
+                app.insp.text(window)
+                self.wait_focus_in(app, window, memo)
+                self.assertEqual(app.insp.sel(memo), sel)
+                self.assertTrue(app.info(window)["visible"])
+                self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
+                self.assertEqual(app.dialogs(), [], "no other window opens")
+
+    def test_help_pressed_twice_leaves_one_window_in_front(self):
+        app = self.start()
+        window = self.show_help(app)
+        # It lies over the main window: move it aside to reach Help again.
+        self.drag_by_title(app, window, 0, 300)
+        app.wait_for(lambda: app.info(window)["rect"]["top"] > app.info()["rect"]["top"] + 200, "the window to move")
+        app.click("ID_CB_N")
+        app.wait_for(lambda: app.insp.focus(app.hwnd)["foreground"] == app.hwnd, "the main window in front")
+        app.click("ID_But_Help")
+        app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front again")
+        self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
+        app.click("ID_But_Help")
+        app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front")
+        self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
+
+    def test_header_paints_over_the_top_of_the_help_text(self):
+        app = self.start()
+        window = self.show_help(app)
+        c = self.controls(app, window)
+        memo = c["ID_Help_Memo1"]
+        self.wait_focus_in(app, window, memo)
+        client = app.info(window)["client"]
+        credit = app.info(c["ID_Help_Memo2"])["rect"]
+        # Inside the credit memo's border, left of the labels: nothing but its own background.
+        plain = {"left": credit["left"] + 2, "top": credit["top"] + 2, "right": credit["left"] + 60,
+                 "bottom": credit["top"] + 40}
+        labels = [("ID_SText_PName", AQUA), ("ID_SText_Site", LIME), ("ID_SText_Post", LIME)]
+
+        with tempfile.TemporaryDirectory() as d:
+            for scrolled in (False, True):
+                with self.subTest(scrolled=scrolled):
+                    if scrolled:
+                        # The text passes under the header, which stays where it is.
+                        app.key("ctrl+End")
+                        app.wait_for(lambda: app.insp.sel(memo)["first_visible"] > 5, "the help text to scroll")
+                    app.insp.text(window)
+                    png = harness.screenshot(os.path.join(d, "help.png"))
+                    for name, colour in labels:
+                        found = colours_in(png, app.info(c[name])["rect"])
+                        self.assertIn(colour, found, name)
+                        self.assertIn(TEAL, found, name)
+                        self.assertNotIn(YELLOW, found, name)
+                    self.assertEqual(set(colours_in(png, plain)), {TEAL})
+                    below = {"left": client["left"] + 10, "top": credit["bottom"] + 2, "right": client["left"] + 360,
+                             "bottom": client["bottom"] - 10}
+                    text = colours_in(png, below)
+                    self.assertIn(YELLOW, text, "the help text shows below the header")
+                    self.assertIn(TEAL, text)
+
+    def test_links_reach_the_shells_handlers(self):
+        with tempfile.TemporaryDirectory() as d:
+            log = os.path.join(d, "links.log")
+            for handler in ("xdg-open", "xdg-email"):
+                path = os.path.join(d, handler)
+                with open(path, "w") as f:
+                    f.write(HANDLER % handler)
+                os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+            saved = dict(os.environ)
+            os.environ["PATH"] = d + os.pathsep + os.environ.get("PATH", "")
+            os.environ["VANTREL_LINK_LOG"] = log
+            try:
+                app = self.start()
+            finally:
+                os.environ.clear()
+                os.environ.update(saved)
+            window = self.show_help(app)
+            c = self.controls(app, window)
+
+            def logged():
+                if not os.path.exists(log):
+                    return []
+                with open(log, encoding="utf-8") as f:
+                    return f.read().splitlines()
+
+            # Wine's shell hands the targets on in its canonical form: a slash
+            # after the host name, the blanks of the subject encoded.
+            cases = [("ID_SText_Site", "xdg-open http://www.vantrel-soft.example/"),
+                     ("ID_SText_Post", "xdg-email mailto:author@vantrel-soft.example?subject=Vantrel%20%20ver%201.1")]
+            for name, line in cases:
+                with self.subTest(link=name):
+                    count = len(logged())
+                    harness.mouse_click(*harness.center(app.info(c[name])["rect"]))
+                    app.wait_for(lambda: len(logged()) > count, "the shell to call a handler", timeout=30)
+                    self.assertEqual(logged()[count:], [line])
+            self.assertTrue(app.info(window)["visible"])
+
+
+if __name__ == "__main__":
+    unittest.main()
