@@ -57,8 +57,8 @@ inline constexpr auto kHelpText = cp1251::Literal(
     u8"\r\n");
 
 // The credit memo's text: three empty lines under the program's name and the
-// web address, then the place at the left, the month and year at the right and,
-// between them, room for the author's name that the mail link puts there.
+// web address, then the place at the left and the month and year at the right,
+// with room between them for the author's name, whose label lies over the line.
 std::string CreditText();
 
 }  // namespace help

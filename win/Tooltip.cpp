@@ -15,10 +15,10 @@ namespace {
 // Longest hint text the tooltip hands back.
 constexpr int kMaxHintChars = 1024;
 
-// The size that every version of the common controls accepts.
+// A control as the tooltip knows it: by its window, under its form.
 TTTOOLINFOW ToolOf(const Control& control) {
     TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // the size every version of the common controls accepts
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = control.Owner()->Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
@@ -28,7 +28,8 @@ TTTOOLINFOW ToolOf(const Control& control) {
 }  // namespace
 
 Tooltip::~Tooltip() {
-    if (tip_) DestroyWindow(tip_);
+    // The tooltip is owned by the form's window, and went with it if that went first.
+    if (tip_ && IsWindow(tip_)) DestroyWindow(tip_);
 }
 
 void Tooltip::CreateFor(HWND owner) {
