@@ -12,10 +12,14 @@
 #include "generator/RandomSource.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "tests/win/MessageLoop.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
 namespace {
+
+using wintest::HoldKeys;
+using wintest::Pump;
 
 using cp1251::Literal;
 
@@ -37,41 +41,14 @@ protected:
     }
     void TearDown() override {
         SetClock(nullptr);
-        ReleaseModifiers();
+        HoldKeys({});
         Form2 = nullptr;
         Form1 = nullptr;
     }
 
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-
     HWND Child(int id) const { return GetDlgItem(form1->Handle(), id); }
 
-    static void HoldModifier(int key, bool down) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        state[key] = down ? 0x80 : 0;
-        SetKeyboardState(state);
-    }
-    static void ReleaseModifiers() {
-        for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) HoldModifier(key, false);
-    }
-
-    // A key as the message loop meets it: dialog keys first, then the control.
-    void PressKey(WORD key) {
-        const HWND target = GetFocus() ? GetFocus() : form1->Handle();
-        MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
-        if (!form1->PreTranslateKey(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Pump();
-    }
+    void PressKey(WORD key) { wintest::PressKey(*form1, key); }
 
     int FocusedId() const {
         const HWND focus = GetFocus();
@@ -195,12 +172,12 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
         EXPECT_EQ(FocusedId(), ID_CB_N) << "after the last comes the first";
         EXPECT_EQ(forward, order);
 
-        HoldModifier(VK_SHIFT, true);
+        HoldKeys({VK_SHIFT});
         for (std::size_t i = 0; i < order.size(); ++i) {
             PressKey(VK_TAB);
             backward.insert(backward.begin(), FocusedId());
         }
-        HoldModifier(VK_SHIFT, false);
+        HoldKeys({});
         EXPECT_EQ(backward, order);
     }
 }
@@ -242,9 +219,9 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOrGenerate) {
     // With Shift, Ctrl or Alt held no button is pressed, and the memo gets no line break.
     for (int modifier : {VK_SHIFT, VK_CONTROL}) {
         form1->FocusControl(form1->Memo1);
-        HoldModifier(modifier, true);
+        HoldKeys({modifier});
         PressKey(VK_RETURN);
-        HoldModifier(modifier, false);
+        HoldKeys({});
         EXPECT_EQ(MemoText(), "") << modifier;
     }
 

@@ -13,11 +13,15 @@
 #include "generator/Cp1251.h"
 #include "ui/OutputMemo.h"
 #include "ui/Unit1.h"
+#include "tests/win/MessageLoop.h"
 #include "win/Edit.h"
 #include "win/Form.h"
 #include "win/Text.h"
 
 namespace {
+
+using wintest::HoldKeys;
+using wintest::Pump;
 
 constexpr win::FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
 constexpr win::FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
@@ -103,33 +107,7 @@ protected:
     }
     void TearDown() override { HoldKeys({}); }
 
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-
-    // Holds exactly these modifier keys for the keys that follow.
-    static void HoldKeys(std::initializer_list<int> keys) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) state[key] = 0;
-        for (int key : keys) state[key] = 0x80;
-        SetKeyboardState(state);
-    }
-
-    // A key as the message loop meets it: the form's dialog keys first, then
-    // the control, with the character that the key types.
-    void PressKey(WORD key) {
-        MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
-        if (!form.PreTranslateKey(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Pump();
-    }
+    void PressKey(WORD key) { wintest::PressKey(form, key); }
     void Type(const std::wstring& text) {
         for (wchar_t c : text) Send(WM_CHAR, c);
         Pump();

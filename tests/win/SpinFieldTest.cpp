@@ -17,6 +17,7 @@
 
 #include "app/ResourceIds.h"
 #include "generator/Cp1251.h"
+#include "tests/win/MessageLoop.h"
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
@@ -24,6 +25,9 @@
 #include "win/Text.h"
 
 namespace {
+
+using wintest::HoldKeys;
+using wintest::Pump;
 
 using cp1251::Literal;
 using win::spin::Half;
@@ -97,40 +101,14 @@ protected:
         edit = form->field.FocusHandle();
         button = form->field.ButtonRect();
     }
-    void TearDown() override { ReleaseModifiers(); }
+    void TearDown() override { HoldKeys({}); }
 
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    static void HoldModifier(int key, bool down) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        state[key] = down ? 0x80 : 0;
-        SetKeyboardState(state);
-    }
-    static void ReleaseModifiers() {
-        for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) HoldModifier(key, false);
-    }
-
-    // A key as the message loop meets it: the form's dialog keys first, then
-    // the focused window, with the characters the key makes.
-    void PressKey(WORD key) {
-        MSG message{GetFocus(), WM_KEYDOWN, key, 1, 0, {}};
-        if (!form->PreTranslateKey(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Pump();
-    }
+    void PressKey(WORD key) { wintest::PressKey(*form, key); }
     void TabAway() { PressKey(VK_TAB); }
     void ShiftTabAway() {
-        HoldModifier(VK_SHIFT, true);
+        HoldKeys({VK_SHIFT});
         PressKey(VK_TAB);
-        HoldModifier(VK_SHIFT, false);
+        HoldKeys({});
     }
     void FocusSecond() { SetFocus(form->second.FocusHandle()); }
 
@@ -347,9 +325,9 @@ TEST_F(SpinFieldTest, PasteIsNotFilteredButKeepsTheFourCharacterLimit) {
         PutOnClipboard(c.clipboard);
         TypedIntoField("");
         // Ctrl+V reaches the text box as the control character 22.
-        HoldModifier(VK_CONTROL, true);
+        HoldKeys({VK_CONTROL});
         Type(L'\x16');
-        HoldModifier(VK_CONTROL, false);
+        HoldKeys({});
         EXPECT_EQ(Text(), c.after);
         EXPECT_EQ(form->field.Value(), c.value);
         form->FocusControl(form->before);
@@ -358,11 +336,11 @@ TEST_F(SpinFieldTest, PasteIsNotFilteredButKeepsTheFourCharacterLimit) {
     // Cut and paste back through the keyboard.
     TypedIntoField("42");
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    HoldModifier(VK_CONTROL, true);
+    HoldKeys({VK_CONTROL});
     Type(L'\x18');
     EXPECT_EQ(Text(), "");
     Type(L'\x16');
-    HoldModifier(VK_CONTROL, false);
+    HoldKeys({});
     EXPECT_EQ(Text(), "42");
 }
 
@@ -444,9 +422,9 @@ TEST_F(SpinFieldTest, EnteringByTabSelectsAllAndAMousePressPlacesTheCaret) {
         SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
         form->FocusControl(backwards ? static_cast<win::Control&>(form->second) : form->before);
         SetText("1234");
-        HoldModifier(VK_SHIFT, backwards);
+        if (backwards) HoldKeys({VK_SHIFT});
         PressKey(VK_TAB);
-        HoldModifier(VK_SHIFT, false);
+        HoldKeys({});
         ASSERT_EQ(GetFocus(), edit);
         EXPECT_EQ(Selection(), std::make_pair(DWORD{0}, DWORD{4}));
         TypeText("9");
@@ -502,10 +480,10 @@ TEST_F(SpinFieldTest, EnterAndEscapeGetTheNumberAsTyped) {
     // With Shift, nothing is pressed and nothing inserted.
     form->heard.clear();
     TypedIntoField("12");
-    HoldModifier(VK_SHIFT, true);
+    HoldKeys({VK_SHIFT});
     PressKey(VK_RETURN);
     PressKey(VK_ESCAPE);
-    HoldModifier(VK_SHIFT, false);
+    HoldKeys({});
     EXPECT_TRUE(form->heard.empty());
     EXPECT_EQ(Text(), "12");
 }
