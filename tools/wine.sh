@@ -18,22 +18,23 @@ if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
   mkdir -p "$fonts"
   cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null
 fi
+wine_setting() {  # key name value: a text value under HKCU\Software\Wine\<key>
+  grep -qs "^\"$2\"=\"$3\"" "$WINEPREFIX/user.reg" ||
+    wine reg add "HKCU\\Software\\Wine\\$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1
+}
 # Window frames. Wine draws title bars and borders itself (Decorated=N), so
 # that they are there, and can be clicked, on a display without a window
 # manager too. On such a display (the tests' Xvfb) Wine must also manage its
 # windows itself (Managed=N): left to a window manager that is not there,
 # every window hidden costs a two-second wait for it. On a desktop with a
 # window manager (make run) the windows stay managed.
-x11_setting() {  # name value
-  grep -qs "^\"$1\"=\"$2\"" "$WINEPREFIX/user.reg" ||
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v "$1" /t REG_SZ /d "$2" /f >/dev/null 2>&1
-}
+x11_setting() { wine_setting 'X11 Driver' "$@"; }
 x11_setting Decorated N
-# Wine has no Courier New, the font of the text boxes: a monospaced stand-in
-# with Cyrillic keeps passwords in columns.
-if ! grep -qs '^"Courier New"="Liberation Mono"' "$WINEPREFIX/user.reg"; then
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ /d "Liberation Mono" /f >/dev/null 2>&1
-fi
+# Wine has neither Courier New (the text boxes: passwords stay in columns) nor
+# Times New Roman (the program's name in the help window): Liberation's fonts,
+# with Cyrillic, stand in for them.
+wine_setting 'Fonts\Replacements' "Courier New" "Liberation Mono"
+wine_setting 'Fonts\Replacements' "Times New Roman" "Liberation Serif"
 if [ -n "${DISPLAY:-}" ]; then
   if xdotool get_num_desktops >/dev/null 2>&1; then x11_setting Managed Y; else x11_setting Managed N; fi
 fi
