@@ -16,10 +16,13 @@
 #include "ui/Title.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "tests/win/MessageLoop.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
 namespace {
+
+using wintest::Pump;
 
 using cp1251::Literal;
 
@@ -59,14 +62,6 @@ protected:
         Form1 = nullptr;
     }
 
-    static void Pump() {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-
     HWND Child(int id) const { return GetDlgItem(form2->Handle(), id); }
 
     // Shows the help window as the Help button does, and lets it settle.
@@ -75,16 +70,7 @@ protected:
         Pump();
     }
 
-    // A key as the message loop meets it: the window's key preview first.
-    void PressKey(WORD key) {
-        const HWND target = GetFocus() ? GetFocus() : form2->Handle();
-        MSG message{target, WM_KEYDOWN, key, 1, 0, {}};
-        if (!form2->PreTranslateKey(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Pump();
-    }
+    void PressKey(WORD key) { wintest::PressKey(*form2, key); }
 
     // A left click in the middle of a control, as the mouse delivers it.
     void Click(int id) {
