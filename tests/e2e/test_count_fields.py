@@ -164,10 +164,12 @@ class CountFieldsTest(harness.E2ETestCase):
 
         # Refused characters, each with the default beep; the digit after them shows they were handled.
         refused = "a. $xя"
-        app.type(refused + "7")
+        for rung, character in enumerate(refused, start=1):
+            app.type(character)
+            app.wait_for(lambda: bells.count() == rung,
+                         lambda: "%d bells after %r, heard %d" % (rung, character, bells.count()))
+        app.type("7")
         self.wait_count(app, SIMV, "7")
-        app.wait_for(lambda: bells.count() == len(refused),
-                     lambda: "%d bells, heard %d" % (len(refused), bells.count()))
         # Signs anywhere, any number of times.
         app.key("Home")
         app.type("-")
