@@ -16,7 +16,7 @@
 #include "ui/Title.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "tests/win/MessageLoop.h"
+#include "tests/win/ProgramWindows.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
@@ -42,24 +42,11 @@ BOOL CALLBACK CountShownHelpWindows(HWND window, LPARAM count) {
     return TRUE;
 }
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public wintest::ProgramWindowsTest {
 protected:
     void SetUp() override {
-        win::App().SetTitle(kTitle.str());
-        form1 = std::make_unique<TForm1>();
-        form1->Create(nullptr);
-        Form1 = form1.get();
-        form2 = std::make_unique<TForm2>();
-        form2->Create(form1->Handle());
-        Form2 = form2.get();
+        ProgramWindowsTest::SetUp();
         form2->OpenLink = [this](HWND owner, const std::string& target) { shellCalls.push_back({owner, target}); };
-        form1->Show();
-        SetForegroundWindow(form1->Handle());
-        Pump();
-    }
-    void TearDown() override {
-        Form2 = nullptr;
-        Form1 = nullptr;
     }
 
     HWND Child(int id) const { return GetDlgItem(form2->Handle(), id); }
@@ -90,8 +77,6 @@ protected:
         return bounds;
     }
 
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
     std::vector<ShellCall> shellCalls;
 };
 

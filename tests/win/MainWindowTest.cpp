@@ -12,7 +12,7 @@
 #include "generator/RandomSource.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "tests/win/MessageLoop.h"
+#include "tests/win/ProgramWindows.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
@@ -25,25 +25,15 @@ using cp1251::Literal;
 
 TTimeOfDay FixedClock() { return {12, 34, 56, 789}; }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public wintest::ProgramWindowsTest {
 protected:
     void SetUp() override {
-        form1 = std::make_unique<TForm1>();
-        form1->Create(nullptr);
-        Form1 = form1.get();
-        form2 = std::make_unique<TForm2>();
-        form2->Create(form1->Handle());
-        Form2 = form2.get();
-        form1->Show();
-        SetForegroundWindow(form1->Handle());
-        Pump();
+        ProgramWindowsTest::SetUp();
         SetClock(&FixedClock);
     }
     void TearDown() override {
         SetClock(nullptr);
-        HoldKeys({});
-        Form2 = nullptr;
-        Form1 = nullptr;
+        ProgramWindowsTest::TearDown();
     }
 
     HWND Child(int id) const { return GetDlgItem(form1->Handle(), id); }
@@ -59,8 +49,6 @@ protected:
 
     std::string MemoText() const { return win::Window(Child(ID_Memo1)).Text(); }
 
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
 };
 
 TEST_F(MainWindowTest, LayoutMatchesTheDesign) {
