@@ -2,9 +2,10 @@
 SHELL := /bin/bash
 NATIVE := build/native
 WIN := build/win
+WIN64 := build/win64
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps build native win test run bench clean
+.PHONY: all deps build native win win64 test run bench clean
 
 all: build
 
@@ -19,7 +20,11 @@ win: deps
 	@cmake -S . -B $(WIN) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 	@cmake --build $(WIN)
 
-build: native win
+win64: deps
+	@cmake -S . -B $(WIN64) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	@cmake --build $(WIN64)
+
+build: native win win64
 
 test: build
 	@bash tools/run-tests.sh

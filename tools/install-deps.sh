@@ -2,6 +2,7 @@
 # Installs what building and testing Vantrel needs on Debian 12, as root.
 # Idempotent: when every tool is already present it only checks and returns.
 set -euo pipefail
+. "$(dirname "$0")/host.sh"
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -14,6 +15,8 @@ have_cmd clang++                    || need+=(clang)
 have_pkg libclang-rt-14-dev         || need+=(libclang-rt-14-dev)
 have_cmd i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
 have_cmd i686-w64-mingw32-windres   || need+=(binutils-mingw-w64-i686)
+have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+have_cmd x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
 have_pkg googletest                 || need+=(googletest)
 have_pkg libbenchmark-dev           || need+=(libbenchmark-dev)
 have_cmd Xvfb                       || need+=(xvfb)
@@ -22,10 +25,10 @@ have_cmd import                     || need+=(imagemagick)
 have_cmd python3                    || need+=(python3)
 have_pkg wine32:i386                || need+=(wine wine32:i386)
 have_cmd wine                       || need+=(wine)
+have_pkg wine64                     || need+=(wine64)
 have_pkg fonts-wine                 || need+=(fonts-wine)   # MS Sans Serif, Courier, Marlett for Wine
 have_pkg fonts-liberation           || need+=(fonts-liberation)  # stands in for Courier New under Wine
 
-have_ru_locale() { locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; }
 have_cmd locale-gen || need+=(locales)
 
 # The program is made for Russian Windows; Wine takes its code page from the

@@ -10,12 +10,13 @@ Environment:
   VANTREL_EXE        the program, e.g. build/win/Vantrel11.exe
   VANTREL_INSPECTOR  the inspector, vantrel_inspector.exe
   VANTREL_REPO       the repository root (default: two folders up from here)
-  WINEPREFIX         the Wine prefix (default: tools/wine.sh's build/wineprefix)
+  VANTREL_WINE_ARCH  the flavour, win32 or win64 (tools/wine.sh picks the loader)
+  WINEPREFIX         the Wine prefix (default: tools/wine.sh's build/wine-<flavour>)
 
 All Wine programs of one prefix share one Windows desktop, whatever X display
 they show on, and so one foreground window, which receives the key presses.
 Two test runs at the same time on one machine must therefore use two
-prefixes: WINEPREFIX=$PWD/build/my-prefix bash tools/xvfb.sh ctest ...
+prefixes: WINEPREFIX=$PWD/build/my-prefix bash tools/run-tests.sh
 
 Typical use:
 
@@ -287,7 +288,7 @@ class App:
     ini:   bytes or str written to Vantrel.ini beside the copy before start
            (str is encoded in code page 1251, as the program reads it)
     lang:  LANG and LC_ALL for the Wine process (None keeps the caller's)
-    show:  None starts it with plain `wine`; a number starts it through the
+    show:  None starts it through tools/wine.sh; a number starts it through the
            inspector with that show command (SW_SHOWMAXIMIZED, ...)
     """
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Which Windows flavours the scripts run: win64 on every host, win32 only
+# where a 32-bit program really starts, and a reason whenever it does not.
+set -u
+cd "$(dirname "$0")/../.."
+passed=0 failed=0
+check() {  # name, then the command that must succeed
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
+}
+one_line() { [ -n "$1" ] && [ "$(printf '%s' "$1" | wc -l)" = 0 ]; }
+
+# The path of a host without 32-bit code, walked on any host.
+reason=$(VANTREL_PRETEND_NO_32BIT=1 bash tools/runs-32bit.sh); rc=$?
+check "a host without 32-bit code answers no" [ "$rc" = 1 ]
+check "and says why in one line" one_line "$reason"
+chosen=$(. tools/host.sh; VANTREL_PRETEND_NO_32BIT=1 choose_flavours; echo "$FLAVOURS|$NO_WIN32")
+check "only win64 runs there" [ "${chosen%%|*}" = win64 ]
+check "with the reason for leaving win32 out" [ "${chosen#*|}" = "$reason" ]
+
+# This host, as it is: the answer agrees with another 32-bit program, Wine's
+# own 32-bit loader, started for real.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then expected=0; else expected=1; fi
+reason=$(bash tools/runs-32bit.sh); rc=$?
+check "the answer agrees with Wine's 32-bit loader (expected exit $expected)" [ "$rc" = "$expected" ]
+chosen=$(. tools/host.sh; choose_flavours; echo "$FLAVOURS|$NO_WIN32")
+if [ "$expected" = 0 ]; then
+  check "both flavours run here" [ "$chosen" = "win32 win64|" ]
+else
+  check "win64 alone runs here" [ "${chosen%%|*}" = win64 ]
+  check "and the reason is said" one_line "${chosen#*|}"
+fi
+for f in win32 win64; do
+  check "$f has a build folder" [ -n "$(. tools/host.sh; flavour_dir $f)" ]
+done
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
