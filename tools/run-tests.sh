@@ -9,6 +9,9 @@ export CTEST_OUTPUT_ON_FAILURE=1
 echo "== native tests"
 ctest --test-dir build/native
 
+echo "== the two flavours are one program"
+bash tests/hosts/flavours_alike.sh build/win/Vantrel11.exe build/win64/Vantrel11.exe
+
 choose_flavours
 echo "== Windows flavours to test: $FLAVOURS"
 [ -z "$NO_WIN32" ] || echo "== win32 (i686) left out: $NO_WIN32"
