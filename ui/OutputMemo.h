@@ -2,7 +2,7 @@
 // The main window's output area: the passwords of the last Generate command,
 // one a line and centred, which the user may edit, select and copy.
 #include "generator/OutputArea.h"
-#include "win/CenteredMemo.h"
+#include "controls/CenteredMemo.h"
 
 class TOutputMemo : public win::CenteredMemo, public TOutputArea {
 public:

@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "generator/GeneratePasswords.h"
 #include "settings/Settings.h"
 #include "ui/Title.h"

@@ -5,7 +5,7 @@
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
-#include "win/SpinField.h"
+#include "controls/SpinField.h"
 #include "win/Static.h"
 
 class TForm1 : public win::Form, public TSettingsControls {

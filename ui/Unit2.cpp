@@ -1,9 +1,9 @@
 #include "ui/Unit2.h"
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "ui/HelpAuthor.h"
-#include "ui/HelpLinks.h"
+#include "common/HelpLinks.h"
 #include "ui/HelpText.h"
 #include "ui/Title.h"
 #include "win/Application.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "win/Form.h"
-#include "win/ReadOnlyMemo.h"
+#include "controls/ReadOnlyMemo.h"
 #include "win/Shell.h"
 #include "win/Static.h"
 #include "win/Tooltip.h"

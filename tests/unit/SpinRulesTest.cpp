@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "win/SpinRules.h"
+#include "common/SpinRules.h"
 
 namespace {
 

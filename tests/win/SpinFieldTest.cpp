@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "tests/win/MessageLoop.h"
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
-#include "win/SpinField.h"
+#include "controls/SpinField.h"
 #include "win/Text.h"
 
 namespace {

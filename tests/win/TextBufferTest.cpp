@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win/TextBuffer.h"
+#include "common/TextBuffer.h"
 
 namespace {
 

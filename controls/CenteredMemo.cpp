@@ -1,12 +1,12 @@
 // The window of the centred memo, the edit-control messages it answers, and
 // its editing: replacing text, undo, the clipboard and the context menu.
-#include "win/CenteredMemo.h"
+#include "controls/CenteredMemo.h"
 
 #include <windowsx.h>
 
 #include <cwchar>
 
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 #include "win/Application.h"
 #include "win/Text.h"
 #include "win/WindowProc.h"

@@ -1,4 +1,4 @@
-#include "win/TextBuffer.h"
+#include "common/TextBuffer.h"
 
 #include <algorithm>
 #include <cwctype>

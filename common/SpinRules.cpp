@@ -1,4 +1,4 @@
-#include "win/SpinRules.h"
+#include "common/SpinRules.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "win/Control.h"
-#include "win/SpinRules.h"
+#include "common/SpinRules.h"
 
 namespace win {
 

@@ -1,13 +1,13 @@
-#include "win/SpinField.h"
+#include "controls/SpinField.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <string>
 
-#include "app/ResourceIds.h"
+#include "ui/ResourceIds.h"
 #include "win/Application.h"
-#include "win/SpinButton.h"
+#include "controls/SpinButton.h"
 #include "win/Text.h"
 #include "win/WindowProc.h"
 

@@ -19,8 +19,8 @@
 #include <unordered_map>
 
 #include "win/Control.h"
-#include "win/LineMetrics.h"
-#include "win/TextBuffer.h"
+#include "controls/LineMetrics.h"
+#include "common/TextBuffer.h"
 
 namespace win {
 
