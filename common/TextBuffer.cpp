@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cwctype>
 
-namespace win {
-
 namespace {
 
 constexpr wchar_t kCr = L'\r';
@@ -111,5 +109,3 @@ int TextBuffer::WordEnd(int position) const {
     while (position < lineEnd && IsBlank(at(position))) ++position;
     return position;
 }
-
-}  // namespace win

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace win::spin;
+using namespace spin;
 
 // A text and the number it spells; kNoNumber for text that reads as 1.
 struct ReadCase {
