@@ -52,6 +52,7 @@ protected:
     void BuildControls() override;
 
 private:
+    void SaveChoices() const;
     const win::CheckBox& Box(TBox box) const;
     const win::SpinField& Count(TCount field) const;
 };
