@@ -20,9 +20,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "win/Control.h"
-#include "controls/LineMetrics.h"
 #include "common/TextBuffer.h"
+#include "controls/LineMetrics.h"
+#include "win/Control.h"
 
 namespace win {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "win/Application.h"
 #include "controls/SpinButton.h"
+#include "win/Application.h"
 #include "win/Text.h"
 #include "win/Tooltip.h"
 #include "win/WindowClass.h"

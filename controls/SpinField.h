@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "win/Control.h"
 #include "common/SpinRules.h"
+#include "win/Control.h"
 
 namespace win {
 

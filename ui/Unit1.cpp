@@ -1,10 +1,10 @@
 #include "ui/Unit1.h"
 
-#include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
 #include "common/Overloaded.h"
 #include "generator/GeneratePasswords.h"
 #include "settings/Settings.h"
+#include "ui/ResourceIds.h"
 #include "ui/Title.h"
 #include "ui/Unit2.h"
 #include "win/Application.h"
