@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 #include "generator/OptionSet.h"
 #include "generator/OutputArea.h"
 

@@ -5,10 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Reads a stored integer: leading spaces, then either a decimal number with
-// an optional sign that fits in 32 signed bits, or one of the prefixes "$",
-// "0x", "0X", "x", "X" and up to 32 bits of hexadecimal digits, read as two's
-// complement. Nothing may follow the digits. Anything else gives nullopt.
+// Reads a stored integer (see ParseInteger): hexadecimal numbers take up to
+// 32 bits, read as two's complement.
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
 // The decimal text written for an integer: "-" for negatives, no "+", no

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <string>
 
-enum class TBox { CB_N, CB_LS, CB_LB, CB_RS, CB_RB, CB_Iskl, CB_O, CB_S };
-enum class TCount { KSimv, KStrok };
+#include "generator/OptionSet.h"
 
 class TSettingsControls {
 public:

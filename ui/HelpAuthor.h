@@ -2,7 +2,7 @@
 // Who wrote the program, as the help window's credits show it: the name on
 // the mail link, the web address (a host name without a scheme, shown in its
 // own letter case) and the mail address.
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 
 namespace help {
 

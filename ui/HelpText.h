@@ -3,7 +3,7 @@
 // header. No window code.
 #include <string>
 
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 
 namespace help {
 

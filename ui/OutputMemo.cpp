@@ -26,7 +26,8 @@ void TOutputMemo::AppendLine(const std::string& line) {
 }
 
 void TOutputMemo::FinishOutput() {
-    Owner()->FocusControl(*this);
+    // Through the form, which gives the focus back here when it is activated again.
+    if (win::Form* form = win::Form::FromHandle(GetAncestor(Handle(), GA_ROOT))) form->FocusControl(*this);
     const int end = Buffer().Length();
     if (EndsWithLineBreak(Buffer().Text())) Replace(end - static_cast<int>(kLineBreak.size()), end, L"");
     Select(0, 0);

@@ -1,5 +1,5 @@
 #pragma once
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 
 // The application's title: taskbar, main window, every message box, and the
 // subject of the mail to the author. Two blanks before "ver".

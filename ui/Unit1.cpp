@@ -1,9 +1,10 @@
 #include "ui/Unit1.h"
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
+#include "common/Overloaded.h"
 #include "generator/GeneratePasswords.h"
 #include "settings/Settings.h"
+#include "ui/ResourceIds.h"
 #include "ui/Title.h"
 #include "ui/Unit2.h"
 #include "win/Application.h"
@@ -11,10 +12,14 @@
 
 TForm1* Form1 = nullptr;
 
-// The settings object: made by LoadSettings, kept until the program ends.
-static std::unique_ptr<TIniFile> Settings;
+static_assert(win::SpinField::kTextBoxId == ID_SpinField_Edit);
 
 namespace {
+
+// The settings object: LoadSettings makes it while the main window is
+// created, and the unit keeps it until the program ends; only SaveChoices
+// uses it after that.
+std::unique_ptr<TIniFile> Settings;
 
 using cp1251::Literal;
 using win::Bounds;
@@ -66,18 +71,22 @@ void TForm1::BuildControls() {
         {CB_RB, {ID_CB_RB, Bounds{28, 96, 177, 17}, Literal(u8"рус прописные буквы  ( А - Я )").str(), 0, windowFont}},
         {CB_Iskl, {ID_CB_Iskl, Bounds{28, 112, 177, 17}, Literal(u8"исключить повторы символов").str(), 0, windowFont}},
         {CB_O, {ID_CB_O, Bounds{28, 128, 177, 17}, Literal(u8"другие символы:").str(), 0, windowFont}},
-        {RxSpin_Strok, {ID_RxSpin_Strok, Bounds{305, 91, 56, 20}, "", 0, windowFont, textBox, kHint.str()}},
+        {RxSpin_Strok, {ID_RxSpin_Strok, Bounds{305, 91, 56, 20}, "", 0, windowFont, textBox}},
         {But_Help, {ID_But_Help, Bounds{152, 392, 108, 25}, Literal(u8"Помощь").str(), 0, buttonFont, button}},
         {But_Start, {ID_But_Start, Bounds{16, 392, 128, 25}, Literal(u8"Генерировать").str(), BS_DEFPUSHBUTTON, buttonFont, button}},
-        {RxSpin_Simv, {ID_RxSpin_Simv, Bounds{305, 50, 56, 20}, "", 0, windowFont, textBox, kHint.str()}},
+        {RxSpin_Simv, {ID_RxSpin_Simv, Bounds{305, 50, 56, 20}, "", 0, windowFont, textBox}},
     };
     for (const Row& row : layout) Place(row.control, row.args);
+    for (win::SpinField* count : {&RxSpin_Strok, &RxSpin_Simv}) count->SetHint(kHint.view());
 
-    CB_N.SetChecked(true);
-    CB_LS.SetChecked(true);
-    RxSpin_Simv.SetValue(5);
-    RxSpin_Strok.SetValue(10);
-    Memo1.SetText(Literal(u8"Memo1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n0").view());
+    // The window starts with the options' defaults, except that the
+    // other-characters field keeps its layout's text: a settings file without
+    // the key gives the empty text instead.
+    ForEachOption(Overloaded{
+        [this](const TBoxOption& option) { SetChecked(option.control, option.defaultValue); },
+        [this](const TCountOption& option) { SetCountValue(option.control, option.defaultValue); },
+        [](const TTextOption&) {},
+    });
 
     SetFocusOrder({&CB_N, &CB_LS, &CB_LB, &CB_RS, &CB_RB, &CB_Iskl, &CB_O, &Edit_Other, &RxSpin_Simv, &RxSpin_Strok, &CB_S,
                    &Memo1, &But_Start, &But_Help, &But_Close});
@@ -99,17 +108,11 @@ void TForm1::CB_OClick() { Edit_Other.SetEnabled(CB_O.Checked()); }
 
 void TForm1::But_StartClick() {
     TOptionSet options;
-    options.CB_N = CB_N.Checked();
-    options.CB_LS = CB_LS.Checked();
-    options.CB_LB = CB_LB.Checked();
-    options.CB_RS = CB_RS.Checked();
-    options.CB_RB = CB_RB.Checked();
-    options.CB_Iskl = CB_Iskl.Checked();
-    options.CB_O = CB_O.Checked();
-    options.CB_S = CB_S.Checked();
-    options.KSimv = RxSpin_Simv.Value();
-    options.KStrok = RxSpin_Strok.Value();
-    options.Other = Edit_Other.Text();
+    ForEachOption(Overloaded{
+        [&](const TBoxOption& option) { options.*option.field = Checked(option.control); },
+        [&](const TCountOption& option) { options.*option.field = CountValue(option.control); },
+        [&](const TTextOption& option) { options.*option.field = OtherText(); },
+    });
     GeneratePasswords(options, Memo1, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
 }
 
@@ -117,13 +120,15 @@ void TForm1::But_HelpClick() { Form2->ShowInFront(); }
 
 void TForm1::But_CloseClick() { Close(); }
 
-void TForm1::FormClose(win::CloseAction&) { SaveSettings(*this, *Settings); }
+void TForm1::FormClose(win::CloseAction&) { SaveChoices(); }
+
+void TForm1::SaveChoices() const { SaveSettings(*this, *Settings); }
 
 void TForm1::FormEndSession() {
     // The session ends right after this: the choices are kept like at a close,
     // but a failure is not shown, since no box may hold up the end.
     try {
-        SaveSettings(*this, *Settings);
+        SaveChoices();
     } catch (...) {
     }
 }

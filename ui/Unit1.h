@@ -1,11 +1,11 @@
 #pragma once
 // The main window: the character groups, the counts, Generate and the output area.
+#include "controls/SpinField.h"
 #include "settings/SettingsControls.h"
 #include "ui/OutputMemo.h"
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
-#include "win/SpinField.h"
 #include "win/Static.h"
 
 class TForm1 : public win::Form, public TSettingsControls {
@@ -52,6 +52,7 @@ protected:
     void BuildControls() override;
 
 private:
+    void SaveChoices() const;
     const win::CheckBox& Box(TBox box) const;
     const win::SpinField& Count(TCount field) const;
 };

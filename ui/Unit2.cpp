@@ -1,10 +1,10 @@
 #include "ui/Unit2.h"
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
+#include "common/HelpLinks.h"
 #include "ui/HelpAuthor.h"
-#include "ui/HelpLinks.h"
 #include "ui/HelpText.h"
+#include "ui/ResourceIds.h"
 #include "ui/Title.h"
 #include "win/Application.h"
 #include "win/Text.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/ReadOnlyMemo.h"
 #include "win/Form.h"
-#include "win/ReadOnlyMemo.h"
 #include "win/Shell.h"
 #include "win/Static.h"
 #include "win/Tooltip.h"

@@ -9,9 +9,6 @@ namespace win {
 
 namespace {
 
-constexpr int kShowMaximized = 3;
-constexpr int kShowMinNoActive = 7;
-
 int StartupShowCommand() {
     STARTUPINFOW info{};
     info.cb = sizeof info;
@@ -28,10 +25,10 @@ Application& App() {
 
 void Application::Run() {
     switch (StartupShowCommand()) {
-    case kShowMaximized:
+    case SW_SHOWMAXIMIZED:
         mainForm_->Show(SW_SHOWMAXIMIZED);
         break;
-    case kShowMinNoActive:
+    case SW_SHOWMINNOACTIVE:
         // Only the taskbar button for now; restoring shows the window normally.
         mainForm_->Show(SW_SHOWMINNOACTIVE);
         break;

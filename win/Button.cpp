@@ -1,7 +1,5 @@
 #include "win/Button.h"
 
-#include "win/Form.h"
-
 namespace win {
 
 void Button::Command(WORD code) {
@@ -9,12 +7,6 @@ void Button::Command(WORD code) {
     case BN_CLICKED:
     case BN_DOUBLECLICKED:  // a quick second click is a second press, not a double-click
         Click();
-        break;
-    case BN_SETFOCUS:
-        Owner()->FocusedButtonChanged(this);
-        break;
-    case BN_KILLFOCUS:
-        Owner()->FocusedButtonChanged(nullptr);
         break;
     }
 }

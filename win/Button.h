@@ -6,7 +6,8 @@
 namespace win {
 
 // A push button. Pressing it, by mouse, Space, or a dialog key of its form,
-// runs OnClick.
+// runs OnClick. It tells its parent when it gains and loses the focus
+// (BS_NOTIFY), so that the form can move the default look.
 class Button : public Control {
 public:
     std::function<void()> OnClick;

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "win/Form.h"
 #include "win/Text.h"
 
 namespace win {
@@ -11,18 +10,16 @@ Control::~Control() {
     if (brush_) DeleteObject(brush_);
 }
 
-void Control::Create(Form& form, const CreateArgs& args) {
-    form_ = &form;
+void Control::Create(HWND parent, const DpiScale& scale, const CreateArgs& args) {
     id_ = args.id;
     colors_ = args.colors;
     if (colors_.background) brush_ = CreateSolidBrush(*colors_.background);
-    hwnd_ = CreateHandle(form.Handle(), args, form.ScaleBounds(args.bounds));
+    hwnd_ = CreateHandle(parent, args, scale(args.bounds));
     if (!hwnd_) throw std::runtime_error("Error creating window");
     // Windows puts a new child below its older siblings; the layouts are
     // written with the later control lying above.
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (args.font) Send(WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
-    form.Register(*this);
     Created(args);
 }
 

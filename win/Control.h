@@ -1,6 +1,6 @@
 #pragma once
-// Base of the child controls of a form. A control is created once from a row
-// of its form's layout and lives as long as the form.
+// Base of child controls. A control is created once, in a parent window at
+// the screen's scale, from a row of a layout, and lives as long as its owner.
 #include <windows.h>
 
 #include <functional>
@@ -11,11 +11,18 @@
 
 namespace win {
 
-class Form;
-
-// Position and size in pixels at 96 dots per inch, in the form's client area.
+// Position and size in pixels at 96 dots per inch, in the parent's client area.
 struct Bounds {
     int left, top, width, height;
+};
+
+// Pixels at 96 dots per inch to pixels of a screen of `dpi` dots per inch.
+struct DpiScale {
+    int dpi = 96;
+    int operator()(int pixels) const { return MulDiv(pixels, dpi, 96); }
+    RECT operator()(const Bounds& b) const {
+        return {(*this)(b.left), (*this)(b.top), (*this)(b.left + b.width), (*this)(b.top + b.height)};
+    }
 };
 
 struct Colors {
@@ -30,7 +37,6 @@ struct CreateArgs {
     DWORD style = 0;   // added to the control's own style
     HFONT font = nullptr;
     Colors colors;
-    std::string hint;  // cp1251; shown as a tooltip where the control supports it
 };
 
 class Control : public Window {
@@ -40,10 +46,10 @@ public:
     Control& operator=(const Control&) = delete;
     virtual ~Control();
 
-    void Create(Form& form, const CreateArgs& args);
+    void Create(HWND parent, const DpiScale& scale, const CreateArgs& args);
 
     int Id() const { return id_; }
-    Form* Owner() const { return form_; }
+    HWND Parent() const { return GetParent(hwnd_); }
 
     // The window that takes the keyboard focus for this control.
     virtual HWND FocusHandle() const { return hwnd_; }
@@ -53,7 +59,7 @@ public:
     // Called after Tab or Shift+Tab has moved the focus here.
     virtual void EnteredFromKeyboard() {}
 
-    // A WM_COMMAND notification that this control sent to its form.
+    // A WM_COMMAND notification that this control sent to its parent.
     virtual void Command(WORD /*code*/) {}
     // Colours for WM_CTLCOLOR*; nullptr leaves the system's.
     HBRUSH PaintColors(HDC dc);
@@ -69,7 +75,6 @@ protected:
 
 private:
     int id_ = 0;
-    Form* form_ = nullptr;
     Colors colors_;
     HBRUSH brush_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "win/Application.h"
 #include "win/Button.h"
 #include "win/Text.h"
-#include "win/WindowProc.h"
+#include "win/WindowClass.h"
 
 namespace win {
 
@@ -19,20 +19,7 @@ constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMI
 }  // namespace
 
 ATOM Form::ClassAtom() {
-    static const ATOM atom = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &WindowProcOf<Form>;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
-        wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kFormClass;
-        return RegisterClassExW(&wc);
-    }();
-    return atom;
+    return ClassAtomOf<Form>({kFormClass, 0, IDC_ARROW, L"MAINICON", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 }
 
 namespace {
@@ -92,7 +79,12 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
-            control->Command(HIWORD(wParam));
+            const WORD code = HIWORD(wParam);
+            auto* button = dynamic_cast<Button*>(control);
+            if (button && (code == BN_SETFOCUS || code == BN_KILLFOCUS))
+                FocusedButtonChanged(code == BN_SETFOCUS ? button : nullptr);
+            else
+                control->Command(code);
             return 0;
         }
         break;
@@ -152,19 +144,17 @@ void Form::ShowInFront() {
 }
 
 void Form::Close() {
-    CloseAction action = CloseAction::Hide;
+    CloseAction action = this == App().MainForm() ? CloseAction::Free : CloseAction::Hide;
     FormClose(action);
-    if (action == CloseAction::None) return;
-    if (this == App().MainForm())
+    if (action == CloseAction::Free)
         App().Terminate();
-    else if (action == CloseAction::Minimize)
-        ShowWindow(hwnd_, SW_MINIMIZE);
     else
         Hide();
 }
 
-RECT Form::ScaleBounds(const Bounds& b) const {
-    return {Scale(b.left), Scale(b.top), Scale(b.left + b.width), Scale(b.top + b.height)};
+void Form::Place(Control& control, const CreateArgs& args) {
+    control.Create(hwnd_, DpiScale{dpi_}, args);
+    controls_.push_back(&control);
 }
 
 HFONT Form::Font(const FontDesc& desc) {

@@ -1,6 +1,10 @@
 #pragma once
 // Base of the program's windows: one window procedure for all of them, the
 // close operation, the focus order and the dialog keys Tab, Enter and Escape.
+//
+// The dialog keys are handled here rather than by IsDialogMessage, which
+// would Tab through the controls in stacking order (our layouts stack them
+// otherwise), and would let a multi-line box keep Enter and Escape.
 #include <windows.h>
 
 #include <map>
@@ -16,8 +20,9 @@ namespace win {
 
 class Button;
 
-// What the close operation does with a window once its close handler has run.
-enum class CloseAction { None, Hide, Free, Minimize };
+// What the close operation does with a window once its close handler has run:
+// the main window is freed, which ends the program; any other is hidden.
+enum class CloseAction { Hide, Free };
 
 struct FormDesign {
     std::string caption;  // cp1251
@@ -49,19 +54,14 @@ public:
     // the main window. An error from the handler abandons the close.
     void Close();
 
-    int Scale(int pixels) const { return MulDiv(pixels, dpi_, 96); }
-    RECT ScaleBounds(const Bounds& bounds) const;
+    int Scale(int pixels) const { return DpiScale{dpi_}(pixels); }
     HFONT Font(const FontDesc& desc);
 
-    void Register(Control& control) { controls_.push_back(&control); }
     Control* FocusedControl() const;
     void FocusControl(const Control& control);
 
     // Tab, Enter and Escape, and the key preview; true when the key was used.
     bool PreTranslateKey(const MSG& message);
-    // A button gained the focus (or, with nullptr, lost it): the default look moves.
-    void FocusedButtonChanged(const Button* gained);
-
     // The form behind a top-level window of this program, or nullptr.
     static Form* FromHandle(HWND window);
 
@@ -76,7 +76,8 @@ protected:
     virtual void FormEndSession() {}
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void Place(Control& control, const CreateArgs& args) { control.Create(*this, args); }
+    // Creates the control in this window and takes it into the form's care.
+    void Place(Control& control, const CreateArgs& args);
     void SetFocusOrder(std::vector<Control*> order) { focusOrder_ = std::move(order); }
     void SetDefaultButton(Button& button) { defaultButton_ = &button; }
     void SetCancelButton(Button& button) { cancelButton_ = &button; }
@@ -87,6 +88,8 @@ private:
     friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     Control* ControlOf(HWND window) const;
     void SelectNext(bool forward);
+    // A button gained the focus (or, with nullptr, lost it): the default look moves.
+    void FocusedButtonChanged(const Button* gained);
     void RestoreFocus();
 
     int dpi_ = 96;

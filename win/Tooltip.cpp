@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "win/Form.h"
 #include "win/Text.h"
 
 namespace win {
@@ -15,17 +14,29 @@ namespace {
 // Longest hint text the tooltip hands back.
 constexpr int kMaxHintChars = 1024;
 
-// A control as the tooltip knows it: by its window, under its form.
-TTTOOLINFOW ToolOf(const Control& control) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // the size every version of the common controls accepts
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = control.Owner()->Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(control.Handle());
-    return tool;
-}
+// A control as the tooltip knows it: by its window, under its parent.
+TTTOOLINFOW ToolOf(const Control& control) { return ToolInfo(control.Parent(), control.Handle()); }
 
 }  // namespace
+
+HWND CreateTooltipWindow(HWND owner, DWORD style) {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&classes);
+    const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | style,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    if (!tip) throw std::runtime_error("Error creating window");
+    return tip;
+}
+
+TTTOOLINFOW ToolInfo(HWND host, HWND tool) {
+    TTTOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;  // the size every version of the common controls accepts
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = host;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    return info;
+}
 
 Tooltip::~Tooltip() {
     // The tooltip is owned by the form's window, and went with it if that went first.
@@ -33,19 +44,14 @@ Tooltip::~Tooltip() {
 }
 
 void Tooltip::CreateFor(HWND owner) {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
-    InitCommonControlsEx(&classes);
     // Always: the hint shows even while the window is not the active one.
-    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-    if (!tip_) throw std::runtime_error("Error creating window");
+    tip_ = CreateTooltipWindow(owner, TTS_ALWAYSTIP);
     // A maximum width makes the tooltip break its text at the line breaks.
     SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
 }
 
 void Tooltip::SetHint(const Control& control, std::string_view cp1251) {
-    if (!tip_) CreateFor(control.Owner()->Handle());
+    if (!tip_) CreateFor(control.Parent());
     std::wstring text = Widen(cp1251);
     TTTOOLINFOW tool = ToolOf(control);
     tool.lpszText = text.data();

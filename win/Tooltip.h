@@ -2,12 +2,19 @@
 // Hints: one tooltip window that shows a control's hint while the pointer
 // rests on the control. A hint may hold several lines joined by CR LF.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string_view>
 
 #include "win/Control.h"
 
 namespace win {
+
+// A tooltip window owned by `owner`; `style` adds to TTS_NOPREFIX.
+HWND CreateTooltipWindow(HWND owner, DWORD style);
+// The description of a tool that is a whole window, `tool`, within `host`;
+// the tooltip watches the tool's messages itself.
+TTTOOLINFOW ToolInfo(HWND host, HWND tool);
 
 class Tooltip {
 public:

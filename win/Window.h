@@ -20,7 +20,6 @@ public:
     std::string Text() const;
     void SetText(std::string_view cp1251) const;
 
-    bool Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
     void SetEnabled(bool enabled) const { EnableWindow(hwnd_, enabled); }
     bool Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 

@@ -62,7 +62,7 @@ class HarnessError(AssertionError):
 
 def read_ids(path=None):
     """NAME -> number for every '#define NAME number' line of ResourceIds.h."""
-    path = path or os.path.join(REPO, "app", "ResourceIds.h")
+    path = path or os.path.join(REPO, "ui", "ResourceIds.h")
     ids = {}
     with open(path, encoding="utf-8") as f:
         for line in f:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 #include "ui/HelpAuthor.h"
-#include "ui/HelpLinks.h"
+#include "common/HelpLinks.h"
 
 namespace {
 

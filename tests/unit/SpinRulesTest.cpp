@@ -3,11 +3,11 @@
 #include <climits>
 #include <string>
 
-#include "win/SpinRules.h"
+#include "common/SpinRules.h"
 
 namespace {
 
-using namespace win::spin;
+using namespace spin;
 
 // A text and the number it spells; kNoNumber for text that reads as 1.
 struct ReadCase {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "ui/HelpAuthor.h"
-#include "ui/HelpLinks.h"
+#include "common/HelpLinks.h"
 #include "ui/HelpText.h"
 #include "ui/Title.h"
 #include "ui/Unit1.h"

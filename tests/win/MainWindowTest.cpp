@@ -6,8 +6,8 @@
 #include <memory>
 #include <sstream>
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "generator/GeneratePasswords.h"
 #include "generator/RandomSource.h"
 #include "ui/Unit1.h"

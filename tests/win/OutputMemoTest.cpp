@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "ui/OutputMemo.h"
 #include "ui/Unit1.h"
 #include "tests/win/MessageLoop.h"

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ResourceIds.h"
-#include "generator/Cp1251.h"
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
 #include "tests/win/MessageLoop.h"
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
-#include "win/SpinField.h"
+#include "controls/SpinField.h"
 #include "win/Text.h"
 
 namespace {
@@ -30,7 +30,7 @@ using wintest::HoldKeys;
 using wintest::Pump;
 
 using cp1251::Literal;
-using win::spin::Half;
+using spin::Half;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -58,8 +58,10 @@ protected:
         const HFONT font = Font(kWindowFont);
         const win::Colors grey{kFieldColor, RGB(0, 0, 0)};
         Place(before, {kIdBefore, {8, 8, 60, 20}, "", 0, font});
-        Place(field, {kIdField, {80, 8, 56, 20}, "", 0, font, grey, kHint.str()});
-        Place(second, {kIdSecond, {150, 8, 56, 20}, "", 0, font, grey, kHint.str()});
+        Place(field, {kIdField, {80, 8, 56, 20}, "", 0, font, grey});
+        Place(second, {kIdSecond, {150, 8, 56, 20}, "", 0, font, grey});
+        field.SetHint(kHint.view());
+        second.SetHint(kHint.view());
         Place(start, {kIdStart, {8, 80, 80, 25}, "Start", 0, font});
         Place(close, {kIdClose, {100, 80, 80, 25}, "Close", 0, font});
         SetFocusOrder({&before, &field, &second, &start, &close});
@@ -538,7 +540,7 @@ TEST_F(SpinFieldTest, PressedHalfIsDrawnSunkenWithItsArrowMoved) {
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 if (pixels[y * size + x] != arrow) continue;
-                if (win::spin::HalfAt(x, y, size) == Half::Up) {
+                if (spin::HalfAt(x, y, size) == Half::Up) {
                     if (l.upArrowApex.x < 0) l.upArrowApex = {x, y};
                 } else {
                     l.downArrowApex = {x, y};

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "win/TextBuffer.h"
+#include "common/TextBuffer.h"
 
 namespace {
-
-using win::TextBuffer;
 
 // The lines of a text, found the slow and obvious way.
 std::vector<std::wstring> SplitLines(const std::wstring& text) {
@@ -66,9 +64,9 @@ TEST(TextBuffer, LoneCrAndLoneLfBecomeCrLf) {
     buffer.Replace(0, 0, L"a\nb\rc\r\nd\n\re");
     EXPECT_EQ(buffer.Text(), L"a\r\nb\r\nc\r\nd\r\n\r\ne");
     ExpectLinesMatch(buffer);
-    EXPECT_EQ(win::WithCrLf(L"\r"), L"\r\n");
-    EXPECT_EQ(win::WithCrLf(L"x\n"), L"x\r\n");
-    EXPECT_EQ(win::WithCrLf(L"plain"), L"plain");
+    EXPECT_EQ(WithCrLf(L"\r"), L"\r\n");
+    EXPECT_EQ(WithCrLf(L"x\n"), L"x\r\n");
+    EXPECT_EQ(WithCrLf(L"plain"), L"plain");
 }
 
 TEST(TextBuffer, EditsKeepEveryLineStartRight) {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/ResourceIds.h"
+#include "ui/ResourceIds.h"
 #include "tests/bench/gui/Stopwatch.h"
 
 namespace {

@@ -1,9 +1,7 @@
-#include "win/TextBuffer.h"
+#include "common/TextBuffer.h"
 
 #include <algorithm>
 #include <cwctype>
-
-namespace win {
 
 namespace {
 
@@ -111,5 +109,3 @@ int TextBuffer::WordEnd(int position) const {
     while (position < lineEnd && IsBlank(at(position))) ++position;
     return position;
 }
-
-}  // namespace win

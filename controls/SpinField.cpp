@@ -1,15 +1,15 @@
-#include "win/SpinField.h"
+#include "controls/SpinField.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <string>
 
-#include "app/ResourceIds.h"
+#include "controls/SpinButton.h"
 #include "win/Application.h"
-#include "win/SpinButton.h"
 #include "win/Text.h"
-#include "win/WindowProc.h"
+#include "win/Tooltip.h"
+#include "win/WindowClass.h"
 
 namespace win {
 
@@ -27,21 +27,7 @@ constexpr UINT kDefaultBeep = 0;
 
 }  // namespace
 
-ATOM SpinField::ClassAtom() {
-    static const ATOM atom = [] {
-        // The hint's tooltip window class.
-        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
-        InitCommonControlsEx(&controls);
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &WindowProcOf<SpinField>;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kSpinFieldClass;
-        return RegisterClassExW(&wc);
-    }();
-    return atom;
-}
+ATOM SpinField::ClassAtom() { return ClassAtomOf<SpinField>({kSpinFieldClass}); }
 
 SpinField::~SpinField() {
     // The form destroys the windows after its controls are gone: from here on
@@ -64,7 +50,7 @@ HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
     const RECT button = ButtonRect();
     edit_ = CreateWindowExW(0, L"EDIT", Widen(args.text).c_str(), WS_CHILD | WS_VISIBLE | ES_CENTER | ES_AUTOHSCROLL,
                             0, 0, button.left, button.bottom, field,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_SpinField_Edit)), instance, nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextBoxId)), instance, nullptr);
     if (!edit_) {
         DestroyWindow(field);
         return nullptr;
@@ -74,21 +60,13 @@ HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
     return field;
 }
 
-void SpinField::Created(const CreateArgs& args) {
-    if (args.hint.empty()) return;
+void SpinField::SetHint(std::string_view cp1251) {
     // Owned by the form, the tooltip goes when the form's window goes.
-    const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Owner()->Handle(), nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-    std::wstring hint = Widen(args.hint);
+    const HWND tip = CreateTooltipWindow(Parent(), 0);
+    std::wstring hint = Widen(cp1251);
     // The pointer may rest on the text box or on the button: both are tools.
     for (const HWND tool : {hwnd_, edit_}) {
-        TOOLINFOW info{};
-        // The size that comctl32 versions 5 and 6 both accept.
-        info.cbSize = TTTOOLINFOW_V2_SIZE;
-        info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        info.hwnd = hwnd_;
-        info.uId = reinterpret_cast<UINT_PTR>(tool);
+        TTTOOLINFOW info = ToolInfo(hwnd_, tool);
         info.lpszText = hint.data();  // copied by the tooltip
         SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }

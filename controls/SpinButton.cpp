@@ -1,4 +1,4 @@
-#include "win/SpinButton.h"
+#include "controls/SpinButton.h"
 
 #include <algorithm>
 

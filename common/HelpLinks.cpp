@@ -1,4 +1,4 @@
-#include "ui/HelpLinks.h"
+#include "common/HelpLinks.h"
 
 namespace help {
 

@@ -8,17 +8,15 @@
 #include <string>
 #include <string_view>
 
-namespace win::spin {
+namespace spin {
 
 inline constexpr std::int32_t kMinValue = 1;
 inline constexpr std::int32_t kMaxValue = 1024;
 // Enough for -999 to 9999, and for every number of the range.
 inline constexpr int kMaxLength = 4;
 
-// The number a text spells: blanks at its start, then a sign and decimal
-// digits, or a "$", "x", "X", "0x" or "0X" prefix and hexadecimal digits,
-// and nothing after. Anything else, and a number beyond the signed 32-bit
-// range, is no number.
+// The number a text spells (see ParseInteger); a hexadecimal number beyond
+// 7FFFFFFF is no number.
 std::optional<std::int32_t> Parse(std::string_view text);
 // The field's value: the number the text spells, not brought into range, or
 // the minimum when the text is no number.
@@ -44,4 +42,4 @@ enum class Half { None, Up, Down };
 // corner; its own pixels belong to the upper half.
 Half HalfAt(int x, int y, int size);
 
-}  // namespace win::spin
+}  // namespace spin

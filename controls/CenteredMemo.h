@@ -7,9 +7,11 @@
 // EM_LINEFROMCHAR, EM_SCROLLCARET, EM_UNDO, WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR)
 // and is edited with the keyboard, the mouse and its context menu like one.
 //
-// Windows' own multi-line EDIT wraps centred lines, and measures every line
-// anew on each change; this box measures only the lines it shows, so a
-// megabyte of text is taken in milliseconds and stays quick to scroll.
+// Why our own and not EDIT or RichEdit: EDIT wraps centred lines wider than
+// the box and measures every line anew on each change, and RichEdit brings a
+// DLL and a document model for one column of short lines. This box measures
+// only the lines it shows, so a megabyte of text is taken in milliseconds and
+// stays quick to scroll.
 #include <windows.h>
 #include <uxtheme.h>
 
@@ -18,9 +20,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/TextBuffer.h"
+#include "controls/LineMetrics.h"
 #include "win/Control.h"
-#include "win/LineMetrics.h"
-#include "win/TextBuffer.h"
 
 namespace win {
 

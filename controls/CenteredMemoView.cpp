@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "win/CenteredMemo.h"
+#include "controls/CenteredMemo.h"
 
 namespace win {
 

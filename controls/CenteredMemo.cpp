@@ -1,15 +1,15 @@
 // The window of the centred memo, the edit-control messages it answers, and
 // its editing: replacing text, undo, the clipboard and the context menu.
-#include "win/CenteredMemo.h"
+#include "controls/CenteredMemo.h"
 
 #include <windowsx.h>
 
 #include <cwchar>
 
-#include "generator/Cp1251.h"
+#include "common/Cp1251.h"
 #include "win/Application.h"
 #include "win/Text.h"
-#include "win/WindowProc.h"
+#include "win/WindowClass.h"
 
 namespace win {
 
@@ -29,20 +29,6 @@ constexpr auto kPasteText = cp1251::Literal(u8"Вст&авить");
 constexpr auto kDeleteText = cp1251::Literal(u8"&Удалить");
 constexpr auto kSelectAllText = cp1251::Literal(u8"Выделить в&се");
 
-ATOM ClassAtom(WNDPROC procedure) {
-    static const ATOM atom = [procedure] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = procedure;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc);
-    }();
-    return atom;
-}
-
 }  // namespace
 
 CenteredMemo::~CenteredMemo() {
@@ -50,7 +36,7 @@ CenteredMemo::~CenteredMemo() {
 }
 
 HWND CenteredMemo::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
-    const HWND window = CreateWindowExW(kExStyle, MAKEINTATOM(ClassAtom(&WindowProcOf<CenteredMemo>)), L"",
+    const HWND window = CreateWindowExW(kExStyle, MAKEINTATOM(ClassAtomOf<CenteredMemo>({kClassName, CS_DBLCLKS, IDC_IBEAM})), L"",
                                         kStyle | args.style, px.left, px.top, px.right - px.left, px.bottom - px.top,
                                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
                                         GetModuleHandleW(nullptr), this);

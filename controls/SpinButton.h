@@ -4,7 +4,7 @@
 // half with an up arrow and a lower-right half with a down arrow.
 #include <windows.h>
 
-#include "win/SpinRules.h"
+#include "common/SpinRules.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-#include "win/LineMetrics.h"
+#include "controls/LineMetrics.h"
 
 #include <usp10.h>
 

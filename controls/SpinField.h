@@ -1,21 +1,27 @@
 #pragma once
 // A count field: a one-line text box for a whole number from 1 to 1024 with a
 // diagonal spin button at its right end. The field is a window of its own
-// class holding the text box (control id ID_SpinField_Edit) and drawing the
+// class holding the text box (control id kTextBoxId) and drawing the
 // button; it owns its whole behaviour: the typing filter, Up and Down, the
 // button with its mouse repeat, bringing the number into range when the focus
 // leaves, and its hint.
 #include <cstdint>
+#include <string_view>
 
+#include "common/SpinRules.h"
 #include "win/Control.h"
-#include "win/SpinRules.h"
 
 namespace win {
 
 class SpinField : public Control {
 public:
+    static constexpr int kTextBoxId = 3001;
+
     SpinField() = default;
     ~SpinField() override;
+
+    // Shows `cp1251` while the pointer rests on the field; once, after creation.
+    void SetHint(std::string_view cp1251);
 
     // The number the text spells, not brought into range (1 for no number).
     std::int32_t Value() const;
@@ -33,7 +39,6 @@ public:
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
-    void Created(const CreateArgs& args) override;
 
 private:
     static ATOM ClassAtom();

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-namespace win {
-
 class TextBuffer {
 public:
     TextBuffer();
@@ -47,5 +45,3 @@ private:
 
 // `text` with every lone CR and lone LF turned into CR LF.
 std::wstring WithCrLf(std::wstring_view text);
-
-}  // namespace win

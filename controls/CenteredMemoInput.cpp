@@ -2,7 +2,7 @@
 // behaves: typing, Ctrl+C, V, X and Z, arrows, Home and End, pages, word
 // jumps with Ctrl, Shift to select, Delete and Insert; clicks, drags, double
 // clicks, the wheel and the scroll bar.
-#include "win/CenteredMemo.h"
+#include "controls/CenteredMemo.h"
 
 namespace win {
 
