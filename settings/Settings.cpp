@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,30 +39,40 @@ constexpr std::array<TCountKey, 2> kCountKeys = {{
 }};
 constexpr const char* kOtherKey = "Other";
 
+// Every key LoadSettings may read, so that one reading of the file finds them all.
+std::vector<std::string> StoredKeys() {
+    std::vector<std::string> keys;
+    for (const TBoxKey& key : kBoxKeys) keys.emplace_back(key.name);
+    for (const TCountKey& key : kCountKeys) keys.emplace_back(key.name);
+    keys.emplace_back(kOtherKey);
+    return keys;
+}
+
 }  // namespace
 
 std::unique_ptr<TIniFile> LoadSettings(TSettingsControls& controls, std::unique_ptr<TIniFileStore> file) {
     auto settings = std::make_unique<TIniFile>(std::move(file));
-    if (!settings->ReadBool(kSection, kSaveKey.name, kSaveKey.defaultValue)) return settings;
+    const TIniSection stored = settings->ReadSection(kSection, StoredKeys());
+    if (!stored.ReadBool(kSaveKey.name, kSaveKey.defaultValue)) return settings;
 
     // Each box is set as soon as it is read, so a change of CB_O enables or
     // disables the other-characters field through its click handler.
-    for (const TBoxKey& key : kBoxKeys)
-        controls.SetChecked(key.box, settings->ReadBool(kSection, key.name, key.defaultValue));
+    for (const TBoxKey& key : kBoxKeys) controls.SetChecked(key.box, stored.ReadBool(key.name, key.defaultValue));
     // Passed as stored: the count fields bring the numbers into their range.
     for (const TCountKey& key : kCountKeys)
-        controls.SetCountValue(key.field, settings->ReadInteger(kSection, key.name, key.defaultValue));
+        controls.SetCountValue(key.field, stored.ReadInteger(key.name, key.defaultValue));
     // With CB_O clear the field keeps its own text, so Other is not even read.
-    if (controls.Checked(TBox::CB_O)) controls.SetOtherText(settings->ReadString(kSection, kOtherKey, ""));
+    if (controls.Checked(TBox::CB_O)) controls.SetOtherText(stored.ReadString(kOtherKey, ""));
     return settings;
 }
 
 void SaveSettings(const TSettingsControls& controls, TIniFile& settings) {
     if (!controls.Checked(TBox::CB_S)) return;
-    for (const TBoxKey& key : kBoxKeys) settings.WriteBool(kSection, key.name, controls.Checked(key.box));
+    TIniSection values(kSection);
+    for (const TBoxKey& key : kBoxKeys) values.WriteBool(key.name, controls.Checked(key.box));
     // Written as read, so a number typed past the range survives to the next start.
-    for (const TCountKey& key : kCountKeys)
-        settings.WriteInteger(kSection, key.name, controls.CountValue(key.field));
+    for (const TCountKey& key : kCountKeys) values.WriteInteger(key.name, controls.CountValue(key.field));
     // With CB_O clear the stored Other stays as it is.
-    if (controls.Checked(TBox::CB_O)) settings.WriteString(kSection, kOtherKey, controls.OtherText());
+    if (controls.Checked(TBox::CB_O)) values.WriteString(kOtherKey, controls.OtherText());
+    settings.WriteSection(values);
 }
