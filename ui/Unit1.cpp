@@ -7,12 +7,25 @@
 #include "ui/Title.h"
 #include "ui/Unit2.h"
 #include "win/Application.h"
-#include "win/IniFileStore.h"
+#include "win/WindowsIniFile.h"
 
 TForm1* Form1 = nullptr;
 
 // The settings object: made by LoadSettings, kept until the program ends.
 static std::unique_ptr<TIniFile> Settings;
+
+namespace {
+
+std::unique_ptr<TIniFileStore> SettingsFileStore() { return win::WindowsIniFile::BesideExecutable(kSettingsFileName); }
+
+// The settings object for a save. Made here when LoadSettings failed before
+// making it (out of memory), so a save never meets a null object.
+TIniFile& SettingsObject() {
+    if (!Settings) Settings = std::make_unique<TIniFile>(SettingsFileStore());
+    return *Settings;
+}
+
+}  // namespace
 
 namespace {
 
@@ -92,7 +105,7 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate() {
     Memo1.ClearOutput();
-    Settings = LoadSettings(*this, win::IniFileStore::BesideExecutable(kSettingsFileName));
+    Settings = LoadSettings(*this, SettingsFileStore());
 }
 
 void TForm1::CB_OClick() { Edit_Other.SetEnabled(CB_O.Checked()); }
@@ -117,13 +130,13 @@ void TForm1::But_HelpClick() { Form2->ShowInFront(); }
 
 void TForm1::But_CloseClick() { Close(); }
 
-void TForm1::FormClose(win::CloseAction&) { SaveSettings(*this, *Settings); }
+void TForm1::FormClose(win::CloseAction&) { SaveSettings(*this, SettingsObject()); }
 
 void TForm1::FormEndSession() {
     // The session ends right after this: the choices are kept like at a close,
     // but a failure is not shown, since no box may hold up the end.
     try {
-        SaveSettings(*this, *Settings);
+        SaveSettings(*this, SettingsObject());
     } catch (...) {
     }
 }
