@@ -14,13 +14,13 @@ constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr char kUnknown = '?';
 
 // cp1251 byte + 1 of each character of the Basic Multilingual Plane; 0: none.
-const std::array<std::uint8_t, 0x10000>& ByteOfCharacter() {
+const std::array<std::uint16_t, 0x10000>& ByteOfCharacter() {
     static const auto table = [] {
-        auto map = std::make_unique<std::array<std::uint8_t, 0x10000>>();
+        auto map = std::make_unique<std::array<std::uint16_t, 0x10000>>();
         map->fill(0);
         for (int byte = 0; byte < 0x100; ++byte) {
             const char32_t character = cp1251::ToUnicode(static_cast<unsigned char>(byte));
-            if (byte == 0 || character != 0) (*map)[character] = static_cast<std::uint8_t>(byte + 1);
+            if (byte == 0 || character != 0) (*map)[character] = static_cast<std::uint16_t>(byte + 1);
         }
         return map;
     }();
@@ -28,7 +28,7 @@ const std::array<std::uint8_t, 0x10000>& ByteOfCharacter() {
 }
 
 void AppendCharacter(std::string& out, char32_t character) {
-    const std::uint8_t byte = character < 0x10000 ? ByteOfCharacter()[character] : 0;
+    const std::uint16_t byte = character < 0x10000 ? ByteOfCharacter()[character] : 0;
     out += byte ? static_cast<char>(byte - 1) : kUnknown;
 }
 

@@ -1,5 +1,6 @@
 #include "settings/IniText.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "settings/IniEncoding.h"
@@ -81,7 +82,9 @@ struct Line {
     std::size_t end = 0;         // behind its line end
 };
 
-enum class Kind { Other, Section, Key };
+// A bare line is a name without "=": it names a key that has no value, so a
+// later line of that name does not count either.
+enum class Kind { Other, Section, Key, Bare };
 
 struct Parsed {
     Kind kind = Kind::Other;
@@ -132,20 +135,21 @@ Parsed Classify(const Units& units, const Line& line) {
     if (units.At(start) == kSectionOpen) {
         std::size_t close = end;
         while (close > start + 1 && units.At(close - 1) != kSectionClose) --close;
-        parsed.kind = Kind::Section;
-        parsed.nameStart = start + 1;
-        parsed.nameEnd = close > start + 1 ? close - 1 : end;
-        Trim(units, parsed.nameStart, parsed.nameEnd);
-        return parsed;
+        if (close > start + 1) {
+            parsed.kind = Kind::Section;
+            parsed.nameStart = start + 1;
+            parsed.nameEnd = close - 1;
+            Trim(units, parsed.nameStart, parsed.nameEnd);
+            return parsed;
+        }
     }
     std::size_t separator = start;
     while (separator < end && units.At(separator) != kKeySeparator) ++separator;
-    if (separator == end) return parsed;
-    parsed.kind = Kind::Key;
+    parsed.kind = separator == end ? Kind::Bare : Kind::Key;
     parsed.nameStart = start;
     parsed.nameEnd = separator;
     Trim(units, parsed.nameStart, parsed.nameEnd);
-    parsed.valueStart = separator + 1;
+    parsed.valueStart = separator == end ? end : separator + 1;
     parsed.valueEnd = end;
     Trim(units, parsed.valueStart, parsed.valueEnd);
     return parsed;
@@ -176,6 +180,7 @@ std::vector<std::optional<std::string>> Find(const Units& units, TIniForm form, 
     const std::u32string sectionName = UnitsOf(form, section);
     std::vector<std::u32string> names;
     for (const auto& key : keys) names.push_back(UnitsOf(form, key));
+    std::vector<bool> found(keys.size(), false);
     std::size_t missing = keys.size();
     bool inSection = false;
     Lines lines(units);
@@ -187,41 +192,49 @@ std::vector<std::optional<std::string>> Find(const Units& units, TIniForm form, 
             inSection = SameName(units, parsed.nameStart, parsed.nameEnd, sectionName);
             continue;
         }
-        if (!inSection || parsed.kind != Kind::Key) continue;
+        if (!inSection || (parsed.kind != Kind::Key && parsed.kind != Kind::Bare)) continue;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (values[i] || !SameName(units, parsed.nameStart, parsed.nameEnd, names[i])) continue;
+            if (found[i] || !SameName(units, parsed.nameStart, parsed.nameEnd, names[i])) continue;
+            found[i] = true;
+            --missing;
+            if (parsed.kind == Kind::Bare) break;
             std::size_t start = parsed.valueStart, end = parsed.valueEnd;
             if (end - start >= 2 && IsQuote(units.At(start)) && units.At(end - 1) == units.At(start)) {
                 ++start;
                 --end;
             }
             values[i] = DecodeIniText(form, units.Bytes(start, end));
-            --missing;
             break;
         }
     }
     return values;
 }
 
-// The line end that new lines take: that of the file's first line.
+// The line end that new lines inserted at `at` take: that of the file's
+// first line, but CR where lines end at CR because no LF follows (an LF
+// there would join them into one line).
 template <class Units>
-std::string_view FileLineEnd(const Units& units) {
+std::string_view LineEndAt(const Units& units, std::size_t at) {
+    std::size_t afterLastLf = units.Size();
+    while (afterLastLf > 0 && units.At(afterLastLf - 1) != kLf) --afterLastLf;
+    const std::size_t cr = units.Find(kCr, afterLastLf);
+    if (cr != npos && cr < at) return "\r";
     const std::size_t lf = units.Find(kLf, 0);
     if (lf != npos) return lf > 0 && units.At(lf - 1) == kCr ? "\r\n" : "\n";
-    return units.Find(kCr, 0) != npos ? "\r" : kNewFileLineEnd;
+    return cr != npos ? "\r" : kNewFileLineEnd;
 }
 
 template <class Units>
 std::string With(std::string_view file, const TIniLayout& layout, const Units& units, std::string_view section,
                  std::span<const TIniKeyValue> values) {
     const TIniForm form = layout.form;
-    const std::string lineEnd = EncodeIniText(form, FileLineEnd(units));
+    std::string lineEnd;
     const std::u32string sectionName = UnitsOf(form, section);
     std::vector<std::u32string> names;
-    std::size_t addedBytes = lineEnd.size() * 2 + section.size() * 4 + 8;
+    std::size_t addedBytes = section.size() * 4 + 16;
     for (const auto& [key, value] : values) {
         names.push_back(UnitsOf(form, key));
-        addedBytes += (key.size() + value.size() + 4) * 4 + lineEnd.size();
+        addedBytes += (key.size() + value.size() + 4) * 4 + 4;
     }
 
     std::string out;
@@ -233,7 +246,9 @@ std::string With(std::string_view file, const TIniLayout& layout, const Units& u
         copied = to;
     };
     std::vector<bool> done(values.size(), false);
-    auto addMissing = [&](bool lineEndFirst) {
+    auto addMissing = [&](std::size_t at, bool lineEndFirst) {
+        if (std::ranges::find(done, false) == done.end()) return;
+        lineEnd = EncodeIniText(form, LineEndAt(units, at));
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (done[i]) continue;
             if (lineEndFirst) out += lineEnd;
@@ -252,7 +267,7 @@ std::string With(std::string_view file, const TIniLayout& layout, const Units& u
         if (parsed.kind == Kind::Section) {
             if (where == Where::Inside) {
                 copyTo(lastKey.end);
-                addMissing(false);
+                addMissing(lastKey.end, false);
                 where = Where::After;
             } else if (where == Where::Before && SameName(units, parsed.nameStart, parsed.nameEnd, sectionName)) {
                 where = Where::Inside;
@@ -260,11 +275,21 @@ std::string With(std::string_view file, const TIniLayout& layout, const Units& u
             }
             continue;
         }
-        if (where != Where::Inside || parsed.kind != Kind::Key) continue;
+        if (where != Where::Inside || (parsed.kind != Kind::Key && parsed.kind != Kind::Bare)) continue;
         lastKey = line;
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (done[i] || !SameName(units, parsed.nameStart, parsed.nameEnd, names[i])) continue;
-            copyTo(parsed.valueStart);
+            if (parsed.kind == Kind::Bare) {
+                copyTo(parsed.nameEnd);
+                out += EncodeIniText(form, "=");
+            } else {
+                // The blanks after "=" stay, all of them even when no value
+                // follows, so that a second save finds the same line.
+                std::size_t valueStart = parsed.valueStart;
+                if (valueStart == parsed.valueEnd)
+                    while (valueStart < line.contentEnd && IsBlank(units.At(valueStart))) ++valueStart;
+                copyTo(valueStart);
+            }
             out += EncodeIniText(form, StoredValue(values[i].value));
             copied = line.contentEnd;
             done[i] = true;
@@ -273,15 +298,16 @@ std::string With(std::string_view file, const TIniLayout& layout, const Units& u
     }
     if (where == Where::Inside) {
         copyTo(lastKey.end);
-        addMissing(lastKey.end == lastKey.contentEnd);  // the file's last line, without a line end
+        addMissing(lastKey.end, lastKey.end == lastKey.contentEnd);  // the file's last line, without a line end
     }
     copyTo(units.Size());
-    if (where == Where::Before) {
+    if (where == Where::Before && !values.empty()) {
         const std::size_t size = units.Size();
+        lineEnd = EncodeIniText(form, LineEndAt(units, size));
         if (size > 0 && units.At(size - 1) != kLf && units.At(size - 1) != kCr) out += lineEnd;
         out += EncodeIniText(form, std::string(1, '[') + std::string(section) + ']');
         out += lineEnd;
-        addMissing(false);
+        addMissing(size, false);
     }
     out += file.substr(layout.bomBytes + units.Bytes(0, units.Size()).size());  // half a UTF-16 unit, if any
     return out;

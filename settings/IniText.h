@@ -7,11 +7,14 @@
 //   in that form; values reach the program as cp1251. Otherwise it is cp1251.
 // - A line ends at LF, a CR before it belonging to the line end; where no LF
 //   follows any more, at CR.
-// - A line whose first non-blank character is "[" starts a section named by
-//   the text up to the last "]" (or to the end of the line), trimmed.
+// - A line whose first non-blank character is "[" and that holds a "]"
+//   starts a section named by the text between them (to the last "]"),
+//   trimmed.
 // - A line with "=" is a key: the name before the first "=", the value after
-//   it, both trimmed of blanks (space, tab, CR, VT, FF). Lines starting with
-//   ";" are comments; other lines are kept but mean nothing.
+//   it, both trimmed of blanks (space, tab, CR, VT, FF). A line without "="
+//   names a key without a value: it reads as missing, hides later lines of
+//   its name, and a write gives it its value. Lines starting with ";" are
+//   comments.
 // - Section and key names match without regard to ASCII letter case; of
 //   duplicates, the first section of a name and its first key of a name count.
 // - A value wholly in matching quotes ("..." or '...') is read without them.

@@ -151,7 +151,11 @@ bool WindowsIniFile::Update(const std::function<std::string(const std::string& c
     const bool swapped = exists ? ReplaceFileW(path_.c_str(), beside->c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                                nullptr, nullptr) != FALSE
                                 : MoveFileExW(beside->c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (swapped) return true;
+    if (swapped) {
+        // ReplaceFileW keeps them on Windows, but not under Wine.
+        if (exists) SetFileAttributesW(path_.c_str(), attributes);
+        return true;
+    }
     DeleteFileW(beside->c_str());
     if (!exists) return false;
     // The old file is whole still, but something keeps it from being
