@@ -32,6 +32,10 @@ constexpr auto kSelectAllText = cp1251::Literal(u8"Выделить в&се");
 }  // namespace
 
 CenteredMemo::~CenteredMemo() {
+    // A window that outlives this object (its parent destroys it later) must
+    // not reach the freed object: its messages go to DefWindowProc from now on.
+    if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    if (theme_) CloseThemeData(theme_);
     if (measure_) DeleteDC(measure_);
 }
 
@@ -247,6 +251,8 @@ void CenteredMemo::ReplaceRange(int start, int end, std::wstring_view text, bool
     } else if (undoable) {
         undo_ = {start, after - start, std::move(removed)};
         canUndo_ = true;
+    } else {
+        canUndo_ = false;  // as an edit control does: the old step's positions no longer hold
     }
     anchor_ = caret_ = after;
     typing_ = false;
@@ -291,12 +297,15 @@ void CenteredMemo::Copy() const {
     if (start == end || !OpenClipboard(hwnd_)) return;
     const auto count = static_cast<std::size_t>(end - start);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
-        auto* out = static_cast<wchar_t*>(GlobalLock(memory));
-        wmemcpy(out, buffer_.Text().data() + start, count);
-        out[count] = L'\0';
-        GlobalUnlock(memory);
-        EmptyClipboard();
-        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+        if (auto* out = static_cast<wchar_t*>(GlobalLock(memory))) {
+            wmemcpy(out, buffer_.Text().data() + start, count);
+            out[count] = L'\0';
+            GlobalUnlock(memory);
+            EmptyClipboard();
+            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
     }
     CloseClipboard();
 }

@@ -175,7 +175,15 @@ int CenteredMemo::PositionAt(POINT client) const {
 }
 
 void CenteredMemo::Paint() {
-    Settle();
+    try {
+        Settle();
+    } catch (...) {
+        // Validated first: an area left invalid would paint, fail and show
+        // another error box behind each one the user has not closed yet.
+        ValidateRect(hwnd_, nullptr);
+        invalid_ = false;
+        throw;
+    }
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(hwnd_, &paint);
     invalid_ = false;

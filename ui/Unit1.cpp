@@ -8,7 +8,7 @@
 #include "ui/Title.h"
 #include "ui/Unit2.h"
 #include "win/Application.h"
-#include "win/IniFileStore.h"
+#include "win/WindowsIniFile.h"
 
 TForm1* Form1 = nullptr;
 
@@ -20,6 +20,15 @@ namespace {
 // created, and the unit keeps it until the program ends; only SaveChoices
 // uses it after that.
 std::unique_ptr<TIniFile> Settings;
+
+std::unique_ptr<TIniFileStore> SettingsFileStore() { return win::WindowsIniFile::BesideExecutable(kSettingsFileName); }
+
+// The settings object for a save. Made here when LoadSettings failed before
+// making it (out of memory), so a save never meets a null object.
+TIniFile& SettingsObject() {
+    if (!Settings) Settings = std::make_unique<TIniFile>(SettingsFileStore());
+    return *Settings;
+}
 
 using cp1251::Literal;
 using win::Bounds;
@@ -101,7 +110,7 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate() {
     Memo1.ClearOutput();
-    Settings = LoadSettings(*this, win::IniFileStore::BesideExecutable(kSettingsFileName));
+    Settings = LoadSettings(*this, SettingsFileStore());
 }
 
 void TForm1::CB_OClick() { Edit_Other.SetEnabled(CB_O.Checked()); }
@@ -122,7 +131,7 @@ void TForm1::But_CloseClick() { Close(); }
 
 void TForm1::FormClose(win::CloseAction&) { SaveChoices(); }
 
-void TForm1::SaveChoices() const { SaveSettings(*this, *Settings); }
+void TForm1::SaveChoices() const { SaveSettings(*this, SettingsObject()); }
 
 void TForm1::FormEndSession() {
     // The session ends right after this: the choices are kept like at a close,

@@ -7,6 +7,7 @@
 
 #include "generator/CharPool.h"
 #include "generator/GeneratePasswords.h"
+#include "generator/RandomSource.h"
 
 namespace {
 
@@ -49,6 +50,57 @@ void BM_GenerateAllGroupsNoRepeats(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * options.KSimv * options.KStrok);
 }
 BENCHMARK(BM_GenerateAllGroupsNoRepeats)->Unit(benchmark::kMillisecond);
+
+// Repeats excluded with a 16 MB Other: every password draws 1024 of about
+// 16.8 million positions.
+TOptionSet SixteenMegabyteOther(std::int32_t passwords) {
+    TOptionSet options;
+    options.CB_Iskl = options.CB_O = true;
+    options.Other.resize(16u << 20);
+    for (std::size_t i = 0; i < options.Other.size(); ++i) options.Other[i] = static_cast<char>(0x21 + i % 94);
+    options.KSimv = 1024;
+    options.KStrok = passwords;
+    return options;
+}
+
+void BM_Generate1024x1024Exclusion16MbOther(benchmark::State& state) {
+    const TOptionSet options = SixteenMegabyteOther(1024);
+    MemoryOutput output;
+    for (auto _ : state) GeneratePasswords(options, output, [](const std::string&) {});
+    state.counters["per_password_ms"] =
+        benchmark::Counter(static_cast<double>(options.KStrok) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Generate1024x1024Exclusion16MbOther)->Unit(benchmark::kMillisecond);
+
+// The code before, for comparison: each password copies the pool and erases
+// every drawn position from the copy. A full 1024 x 1024 takes minutes, so
+// it runs two passwords; per_password_ms x 1024 is the whole command.
+void BM_Generate1024x2Exclusion16MbOtherByErasing(benchmark::State& state) {
+    const TOptionSet options = SixteenMegabyteOther(2);
+    MemoryOutput output;
+    for (auto _ : state) {
+        const std::string fullPool = GetSimv(options);
+        output.ClearOutput();
+        SeedFromClock();
+        std::string password(static_cast<std::size_t>(options.KSimv), ' ');
+        std::string pool;
+        for (std::int32_t line = 0; line < options.KStrok; ++line) {
+            pool = fullPool;
+            for (char& c : password) {
+                const std::uint32_t at = DrawBelow(static_cast<std::uint32_t>(pool.size()));
+                c = pool[at];
+                pool.erase(at, 1);
+            }
+            output.AppendLine(password);
+        }
+        output.FinishOutput();
+    }
+    state.counters["per_password_ms"] =
+        benchmark::Counter(static_cast<double>(options.KStrok) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Generate1024x2Exclusion16MbOtherByErasing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PoolAllGroups(benchmark::State& state) {
     TOptionSet options;

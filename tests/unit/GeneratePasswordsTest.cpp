@@ -176,4 +176,32 @@ TEST_F(GenerateTest, EveryPasswordCharacterComesFromThePool) {
     EXPECT_GT(seen.size(), pool.size() / 2);  // not stuck on a few positions
 }
 
+// Large pools keep count of their free positions instead of shifting a copy:
+// every draw must still pick the very character a shifted copy would give.
+TEST_F(GenerateTest, ExclusionFromLargePoolsDrawsAsFromAShiftedCopy) {
+    for (const std::size_t otherLength : {898u, 899u, 900u, 1000u, 4096u, 70000u}) {
+        TOptionSet options = StartOptions(0, 3, true);
+        options.CB_LB = options.CB_RS = options.CB_RB = options.CB_O = true;
+        for (std::size_t i = 0; i < otherLength; ++i) options.Other += static_cast<char>('!' + i * 7 % 90);
+        const std::string pool = GetSimv(options);
+        for (const int length : {1, 64, 1024}) {
+            options.KSimv = length;
+            output = RecordingOutput();
+            Run(options);
+            SetSeed(45296789);
+            std::vector<std::string> expected;
+            for (int line = 0; line < 3; ++line) {
+                std::string left = pool, password;
+                for (int i = 0; i < length; ++i) {
+                    const std::uint32_t at = DrawBelow(static_cast<std::uint32_t>(left.size()));
+                    password += left[at];
+                    left.erase(at, 1);
+                }
+                expected.push_back(password);
+            }
+            EXPECT_EQ(output.Lines(), expected) << pool.size() << " x " << length;
+        }
+    }
+}
+
 }  // namespace

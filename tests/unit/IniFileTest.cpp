@@ -3,11 +3,24 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "IniFileTestStores.h"
 #include "settings/IniFile.h"
 
 namespace {
+
+// Reads one key through a section read of its own.
+std::string ReadOne(const TIniFile& ini, const std::string& section, const std::string& key, const std::string& dflt) {
+    return ini.ReadSection(section, std::span(&key, 1)).ReadString(key, dflt);
+}
+
+void WriteOne(TIniFile& ini, const std::string& section, const std::string& key, const std::string& value) {
+    TIniSection values(section);
+    values.WriteString(key, value);
+    ini.WriteSection(values);
+}
 
 class IniFileInMemory : public ::testing::Test {
 protected:
@@ -20,56 +33,77 @@ TEST_F(IniFileInMemory, CreatingTouchesNoFile) {
     EXPECT_EQ(file->reads + file->updates, 0);
 }
 
-TEST_F(IniFileInMemory, EveryReadAndWriteGoesToTheFile) {
-    file->bytes = "[Option]\r\nKSimv=7\r\n";
-    EXPECT_EQ(ini.ReadInteger("Option", "KSimv", 5), 7);
-    file->bytes = "[Option]\r\nKSimv=9\r\nOther=x\r\n";  // changed by someone else
-    EXPECT_EQ(ini.ReadInteger("Option", "KSimv", 5), 9);
-    ini.WriteString("Option", "KStrok", "3");
-    EXPECT_EQ(*file->bytes, "[Option]\r\nKSimv=9\r\nOther=x\r\nKStrok=3\r\n");
-    EXPECT_EQ(file->reads, 2);
+TEST_F(IniFileInMemory, OneReadForASectionOneUpdateForAllItsKeys) {
+    file->bytes = "[Option]\r\nKSimv=7\r\nkstrok=8\r\n";
+    const std::vector<std::string> keys = {"KSimv", "KStrok", "Other"};
+    const TIniSection stored = ini.ReadSection("Option", keys);
+    EXPECT_EQ(file->reads, 1);
+    EXPECT_EQ(stored.ReadInteger("ksimv", 5), 7);
+    EXPECT_EQ(stored.ReadInteger("KStrok", 5), 8);
+    EXPECT_EQ(stored.ReadString("Other", "none"), "none");
+
+    file->bytes = "[Option]\r\nKSimv=9\r\nOther=x\r\n";  // changed by someone else meanwhile
+    TIniSection values("Option");
+    values.WriteString("KStrok", "3");
+    values.WriteString("KSimv", "1");
+    values.WriteString("kstrok", "4");  // the same key again: the last value counts
+    ini.WriteSection(values);
+    EXPECT_EQ(*file->bytes, "[Option]\r\nKSimv=1\r\nOther=x\r\nKStrok=4\r\n");
+    EXPECT_EQ(file->reads, 1);
     EXPECT_EQ(file->updates, 1);
 }
 
 TEST_F(IniFileInMemory, TypedReadsAndWrites) {
     file->bytes = "[Option]\r\nA=$FFFFFFFF\r\nB=junk\r\nC=\" 12\"\r\nD=0\r\nE=-1\r\nF=true\r\n";
-    EXPECT_EQ(ini.ReadInteger("Option", "A", 5), -1);
-    EXPECT_EQ(ini.ReadInteger("Option", "B", 5), 5);
-    EXPECT_EQ(ini.ReadInteger("Option", "C", 5), 12);  // quotes off, then leading blanks skipped
-    EXPECT_EQ(ini.ReadInteger("Option", "Missing", -8), -8);
-    EXPECT_FALSE(ini.ReadBool("Option", "D", true));
-    EXPECT_TRUE(ini.ReadBool("Option", "E", false));
-    EXPECT_TRUE(ini.ReadBool("Option", "F", true));
-    EXPECT_FALSE(ini.ReadBool("Option", "F", false));
-    EXPECT_EQ(ini.ReadString("Option", "Missing", "dflt"), "dflt");
-    EXPECT_EQ(ini.ReadString("Other", "A", "dflt"), "dflt");
+    const std::vector<std::string> keys = {"A", "B", "C", "D", "E", "F"};
+    const TIniSection stored = ini.ReadSection("Option", keys);
+    EXPECT_EQ(stored.ReadInteger("A", 5), -1);
+    EXPECT_EQ(stored.ReadInteger("B", 5), 5);
+    EXPECT_EQ(stored.ReadInteger("C", 5), 12);  // quotes off, then leading blanks skipped
+    EXPECT_EQ(stored.ReadInteger("Missing", -8), -8);
+    EXPECT_FALSE(stored.ReadBool("D", true));
+    EXPECT_TRUE(stored.ReadBool("E", false));
+    EXPECT_TRUE(stored.ReadBool("F", true));
+    EXPECT_FALSE(stored.ReadBool("F", false));
+    EXPECT_EQ(stored.ReadString("Missing", "dflt"), "dflt");
+    EXPECT_EQ(ReadOne(ini, "Other", "A", "dflt"), "dflt");
 
     file->bytes.reset();
-    ini.WriteBool("Option", "CB_N", true);
-    ini.WriteBool("Option", "CB_LB", false);
-    ini.WriteInteger("Option", "KSimv", -2147483647 - 1);
-    ini.WriteString("Option", "Other", "");
+    TIniSection values("Option");
+    values.WriteBool("CB_N", true);
+    values.WriteBool("CB_LB", false);
+    values.WriteInteger("KSimv", -2147483647 - 1);
+    values.WriteString("Other", "");
+    ini.WriteSection(values);
     EXPECT_EQ(*file->bytes, "[Option]\r\nCB_N=1\r\nCB_LB=0\r\nKSimv=-2147483648\r\nOther=\r\n");
 }
 
 TEST_F(IniFileInMemory, LongValueComesBackWhole) {
     const std::string longText(70000, '\xFE');
-    ini.WriteString("Option", "Other", longText);
-    EXPECT_EQ(ini.ReadString("Option", "Other", ""), longText);
+    WriteOne(ini, "Option", "Other", longText);
+    EXPECT_EQ(ReadOne(ini, "Option", "Other", ""), longText);
 }
 
 TEST_F(IniFileInMemory, UnreadableFileGivesDefaultsAndIsNotWritten) {
     file->bytes = "[Option]\r\nKSimv=7\r\n";
     file->readable = false;
-    EXPECT_EQ(ini.ReadInteger("Option", "KSimv", 5), 5);
-    EXPECT_THROW(ini.WriteInteger("Option", "KSimv", 8), EIniFileException);
+    EXPECT_EQ(ReadOne(ini, "Option", "KSimv", "5"), "5");
+    EXPECT_THROW(WriteOne(ini, "Option", "KSimv", "8"), EIniFileException);
+    EXPECT_EQ(*file->bytes, "[Option]\r\nKSimv=7\r\n");
+}
+
+TEST_F(IniFileInMemory, FileTooLargeForMemoryReadsAsUnreadableAndIsNotWritten) {
+    file->bytes = "[Option]\r\nKSimv=7\r\n";
+    file->outOfMemory = true;
+    EXPECT_EQ(ReadOne(ini, "Option", "KSimv", "5"), "5");
+    EXPECT_THROW(WriteOne(ini, "Option", "KSimv", "8"), EIniFileException);
     EXPECT_EQ(*file->bytes, "[Option]\r\nKSimv=7\r\n");
 }
 
 TEST_F(IniFileInMemory, FailedWriteNamesTheFile) {
     file->failingUpdate = 1;
     try {
-        ini.WriteBool("Option", "CB_N", true);
+        WriteOne(ini, "Option", "CB_N", "1");
         FAIL() << "no error";
     } catch (const EIniFileException& error) {
         EXPECT_STREQ(error.what(), "Unable to write to C:\\Program Files\\Vantrel\\Vantrel.ini");
@@ -107,11 +141,13 @@ protected:
 TEST_F(IniFileOnDisk, FirstWriteCreatesTheFileWithCrLf) {
     TIniFile ini = Open();
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(ini.ReadString("Option", "Other", "none"), "none");
-    ini.WriteBool("Option", "CB_S", true);
-    ini.WriteString("Option", "Other", "\xC0\xE1\xE2 \"x\"");
+    EXPECT_EQ(ReadOne(ini, "Option", "Other", "none"), "none");
+    TIniSection values("Option");
+    values.WriteBool("CB_S", true);
+    values.WriteString("Other", "\xC0\xE1\xE2 \"x\"");
+    ini.WriteSection(values);
     EXPECT_EQ(Bytes(), "[Option]\r\nCB_S=1\r\nOther=\xC0\xE1\xE2 \"x\"\r\n");
-    EXPECT_EQ(Open().ReadString("Option", "Other", ""), "\xC0\xE1\xE2 \"x\"");
+    EXPECT_EQ(ReadOne(Open(), "Option", "Other", ""), "\xC0\xE1\xE2 \"x\"");
 }
 
 TEST_F(IniFileOnDisk, BadContentGivesDefaultsWithoutHarm) {
@@ -131,9 +167,10 @@ TEST_F(IniFileOnDisk, BadContentGivesDefaultsWithoutHarm) {
     for (const auto& content : bad) {
         Put(content);
         TIniFile ini = Open();
-        EXPECT_EQ(ini.ReadInteger("Option", "KSimv", 5), 5);
-        ini.WriteInteger("Option", "KSimv", 12);
-        EXPECT_EQ(ini.ReadInteger("Option", "KSimv", 5), 12);
+        const std::vector<std::string> keys = {"KSimv"};
+        EXPECT_EQ(ini.ReadSection("Option", keys).ReadInteger("KSimv", 5), 5);
+        WriteOne(ini, "Option", "KSimv", "12");
+        EXPECT_EQ(ini.ReadSection("Option", keys).ReadInteger("KSimv", 5), 12);
     }
 }
 

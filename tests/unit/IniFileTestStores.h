@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ inline const std::string kTestIniPath = "C:\\Program Files\\Vantrel\\Vantrel.ini
 struct MemoryFile {
     std::optional<std::string> bytes;  // nullopt: no file
     bool readable = true;
+    bool outOfMemory = false;  // reading it throws std::bad_alloc, as a file too large to hold does
     int failingUpdate = 0;  // the 1-based update that fails; 0: none
     int reads = 0;
     int updates = 0;  // attempted, failed ones included
@@ -32,6 +34,7 @@ public:
     std::optional<std::string> Read() const override {
         ++file_->reads;
         if (file_->journal) file_->journal->push_back("read");
+        if (file_->outOfMemory) throw std::bad_alloc();
         if (!file_->readable) return std::nullopt;
         return file_->bytes;
     }
@@ -39,6 +42,7 @@ public:
     bool Update(const std::function<std::string(const std::string&)>& edit) override {
         ++file_->updates;
         if (file_->journal) file_->journal->push_back("write");
+        if (file_->outOfMemory) throw std::bad_alloc();
         if (!file_->readable || file_->updates == file_->failingUpdate) return false;
         file_->bytes = edit(file_->bytes.value_or(""));
         return true;

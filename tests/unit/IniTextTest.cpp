@@ -1,11 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "settings/IniEncoding.h"
 #include "settings/IniText.h"
 
 namespace {
+
+// Bytes of a literal, zeros included.
+template <std::size_t N>
+std::string Raw(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section, const std::string& key) {
+    return FindIniValues(text, section, std::span(&key, 1)).front();
+}
+
+std::string WithIniValue(std::string_view text, std::string_view section, const std::string& key,
+                         const std::string& value) {
+    const TIniKeyValue change{key, value};
+    return WithIniValues(text, section, std::span(&change, 1));
+}
 
 struct FindCase {
     const char* what;
@@ -28,7 +47,14 @@ TEST(IniText, FindsValues) {
         {"lone quote kept", "[Option]\r\nOther=\"\r\n", "\""},
         {"inner quotes kept", "[Option]\r\nOther=a\"b\"\r\n", "a\"b\""},
         {"only the first = separates", "[Option]\r\nOther==a=b\r\n", "=a=b"},
-        {"lone CR is content", "[Option]\r\nOther=a\rb\r\n", "a\rb"},
+        {"lone CR is content while an LF follows", "[Option]\r\nOther=a\rb\r\n", "a\rb"},
+        {"CR-only line ends", "[Next]\rOther=x\r[Option]\rA=1\rOther=abc\rB=2", "abc"},
+        {"CR ends lines after the last LF", "[Next]\nOther=x\n[Option]\rOther=abc\r", "abc"},
+        {"UTF-8 mark", "\xEF\xBB\xBF[Option]\r\nOther=\xD0\xB0\xE2\x82\xAC\xE4\xB8\xAD\xD1\x8F\r\n", "\xE0\x88?\xFF"},
+        {"UTF-16 LE", Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\n\0O\0t\0h\0e\0r\0=\0\x30\x04\x2D\x4E"),
+         "\xE0?"},
+        {"UTF-16 BE", Raw("\xFE\xFF\0[\0O\0p\0t\0i\0o\0n\0]\0\r\0\n\0O\0t\0h\0e\0r\0=\0'\x04\x10\0'"),
+         "\xC0"},
         {"missing key", "[Option]\r\nOtherX=abc\r\n", std::nullopt},
         {"missing section", "[Options]\r\nOther=abc\r\n", std::nullopt},
         {"key before any section", "Other=abc\r\n[Option]\r\n", std::nullopt},
@@ -36,9 +62,10 @@ TEST(IniText, FindsValues) {
         {"empty file", "", std::nullopt},
         {"commented out", "[Option]\r\n;Other=abc\r\n", std::nullopt},
         {"line without =", "[Option]\r\nOther\r\n", std::nullopt},
+        {"line without = hides a later one", "[Option]\r\n Other \r\nOther=abc\r\n", std::nullopt},
         {"first key of duplicates", "[Option]\r\nOther=1\r\nOther=2\r\n", "1"},
         {"first section of duplicates", "[Option]\r\nX=1\r\n[Option]\r\nOther=2\r\n", std::nullopt},
-        {"header without ]", "[Option\r\nOther=abc\r\n", "abc"},
+        {"header without ] is none", "[Option\r\nOther=abc\r\n", std::nullopt},
         {"text after ] ignored", "[Option] ; settings\r\nOther=abc\r\n", "abc"},
         {"cp1251 bytes", "[Option]\r\nOther=\xC0\xFF\xB9\r\n", "\xC0\xFF\xB9"},
         {"binary bytes", std::string("\x01\xFF[\0]\n[Option]\r\nOther=a\0b\r\n\x1A", 28), std::string("a\0b", 3)},
@@ -58,16 +85,26 @@ TEST(IniText, WritesValues) {
         {"new file", "", "abc", "[Option]\r\nOther=abc\r\n"},
         {"value replaced in place", "[Option]\r\nA=1\r\nOther=old\r\nB=2\r\n", "new",
          "[Option]\r\nA=1\r\nOther=new\r\nB=2\r\n"},
-        {"name keeps its spelling", "[OPTION]\r\n  oTHER = old \r\n", "new", "[OPTION]\r\noTHER=new\r\n"},
+        {"name, blanks and line end kept", "[OPTION]\r\n  oTHER = old \r\n", "new", "[OPTION]\r\n  oTHER = new\r\n"},
         {"key added after the section's last key", "[Option]\r\nA=1\r\n\r\n[Next]\r\nB=2\r\n", "abc",
          "[Option]\r\nA=1\r\nOther=abc\r\n\r\n[Next]\r\nB=2\r\n"},
         {"key added to an empty section", "[Option]\r\n[Next]\r\n", "abc", "[Option]\r\nOther=abc\r\n[Next]\r\n"},
-        {"section added at the end", "; mine\n[Next]\nB=2", "abc",
-         "; mine\r\n[Next]\r\nB=2\r\n[Option]\r\nOther=abc\r\n"},
+        {"section added at the end, as the file ends lines", "; mine\n[Next]\r\nB=2", "abc",
+         "; mine\n[Next]\r\nB=2\n[Option]\nOther=abc\n"},
+        {"key added after a last line without line end", "[Option]\rA=1", "abc", "[Option]\rA=1\rOther=abc\r"},
+        {"CR-only file", "[Option]\rOther=1\r[Next]\rB=2\r", "2", "[Option]\rOther=2\r[Next]\rB=2\r"},
         {"only the first duplicate changes", "[Option]\r\nOther=1\r\nOther=2\r\n[Option]\r\nOther=3\r\n", "x",
          "[Option]\r\nOther=x\r\nOther=2\r\n[Option]\r\nOther=3\r\n"},
         {"other lines keep their bytes", "junk \xFF\r\n[Option]\n  X = 1 \nOther=1\n", "2",
-         "junk \xFF\r\n[Option]\r\n  X = 1 \r\nOther=2\r\n"},
+         "junk \xFF\r\n[Option]\n  X = 1 \nOther=2\n"},
+        {"UTF-8 mark kept, value written as UTF-8", "\xEF\xBB\xBF[Option]\nOther=1\n", "\xE0\x88",
+         "\xEF\xBB\xBF[Option]\nOther=\xD0\xB0\xE2\x82\xAC\n"},
+        {"UTF-16 LE kept", Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\r\0\n\0"), "\xE0",
+         Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\r\0\n\0O\0t\0h\0e\0r\0=\0\x30\x04\r\0\n\0")},
+        {"UTF-16 BE section added, half a unit stays last", Raw("\xFE\xFF\0a\0\n\x41"), "1",
+         Raw("\xFE\xFF\0a\0\n\0[\0O\0p\0t\0i\0o\0n\0]\0\n\0O\0t\0h\0e\0r\0=\0\x31\0\n\x41")},
+        {"line without = gets its value", "[Option]\r\n  Other  \r\nB=1\r\n", "new", "[Option]\r\n  Other=new\r\nB=1\r\n"},
+        {"header without ] is none", "[Option\r\nA=1\r\n", "v", "[Option\r\nA=1\r\n[Option]\r\nOther=v\r\n"},
         {"empty value stays a key", "[Option]\r\nOther=abc\r\n", "", "[Option]\r\nOther=\r\n"},
         {"blank at the edge quoted", "", " a", "[Option]\r\nOther=\" a\"\r\n"},
         {"quoted value quoted again", "", "'a'", "[Option]\r\nOther=\"'a'\"\r\n"},
@@ -89,6 +126,47 @@ TEST(IniText, EveryOneLineValueComesBack) {
         for (const auto& value : values) {
             const std::string written = WithIniValue(file, "Option", "Other", value);
             EXPECT_EQ(FindIniValue(written, "Option", "Other"), value) << value;
+        }
+    }
+}
+
+// A save changes only the keys it writes: every other byte, the line ends of
+// the file and its byte-order mark stay, whatever form the file has.
+TEST(IniText, FileKeepsItsFormAndEveryOtherByteThroughASave) {
+    const std::vector<std::string> before = {
+        "; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8", "[Next]", "CB_N=0", "", "  [ option ]  ", "  cb_n =\t0  ",
+        "junk without equals", "KSimv=7", "CB_N=dup", "; trailing comment", "[Option]", "Other=second section", "[Last]", "X=Y"};
+    const std::vector<std::string> after = {
+        "; \xCD\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8", "[Next]", "CB_N=0", "", "  [ option ]  ", "  cb_n =\t1",
+        "junk without equals", "KSimv=12", "CB_N=dup", "Other=\xE0\xE1 c", "; trailing comment", "[Option]",
+        "Other=second section", "[Last]", "X=Y"};
+    const std::vector<TIniKeyValue> values = {{"CB_N", "1"}, {"KSimv", "12"}, {"Other", "\xE0\xE1 c"}};
+    const struct {
+        const char* name;
+        TIniForm form;
+        std::string bom;
+        std::string lineEnd;
+    } forms[] = {
+        {"cp1251 CR LF", TIniForm::Ansi, "", "\r\n"},  {"cp1251 LF", TIniForm::Ansi, "", "\n"},
+        {"cp1251 CR", TIniForm::Ansi, "", "\r"},        {"UTF-8 CR LF", TIniForm::Utf8, "\xEF\xBB\xBF", "\r\n"},
+        {"UTF-8 LF", TIniForm::Utf8, "\xEF\xBB\xBF", "\n"}, {"UTF-16 LE CR LF", TIniForm::Utf16Le, "\xFF\xFE", "\r\n"},
+        {"UTF-16 LE LF", TIniForm::Utf16Le, "\xFF\xFE", "\n"}, {"UTF-16 BE CR LF", TIniForm::Utf16Be, "\xFE\xFF", "\r\n"},
+    };
+    auto file = [](const auto& form, const std::vector<std::string>& lines, bool finalLineEnd) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i + 1 < lines.size() || finalLineEnd) text += lines[i] + form.lineEnd; else text += lines[i];
+        return form.bom + EncodeIniText(form.form, text);
+    };
+    for (const auto& form : forms) {
+        for (const bool finalLineEnd : {true, false}) {
+            const std::string saved = WithIniValues(file(form, before, finalLineEnd), "Option", values);
+            EXPECT_EQ(saved, file(form, after, finalLineEnd)) << form.name << finalLineEnd;
+            std::vector<std::string> keys;
+            for (const auto& value : values) keys.push_back(value.key);
+            const auto read = FindIniValues(saved, "OPTION", keys);
+            for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(read[i], values[i].value) << form.name;
+            EXPECT_EQ(WithIniValues(saved, "Option", values), saved) << form.name << ": a second save changes nothing";
         }
     }
 }

@@ -56,15 +56,14 @@ TEST_F(SettingsTest, NoFileOrAnUnreadableOneLeavesTheWindowAsItIs) {
     }
 }
 
-TEST_F(SettingsTest, EachBoxIsSetAsSoonAsItIsRead) {
+TEST_F(SettingsTest, OneReadOfTheFileThenEachBoxInTurn) {
     Store({"CB_S=1", "CB_N=0", "CB_LS=1", "CB_LB=1", "CB_RS=1", "CB_RB=1", "CB_Iskl=1", "CB_O=1", "KSimv=12",
            "KStrok=3", "Other=\xE0\xE1"});
     Load();
     const Journal expected = {
-        "read",                                   // CB_S decides
-        "read", "set CB_N=0",    "read", "set CB_LS=1", "read", "set CB_LB=1",   "read", "set CB_RS=1",
-        "read", "set CB_RB=1",   "read", "set CB_Iskl=1", "read", "set CB_O=1", "click CB_O",
-        "read", "set CB_S=1",    "read", "set KSimv=12",  "read", "set KStrok=3", "read", "set Other=\xE0\xE1",
+        "read",  // every key at once; CB_S decides whether any is used
+        "set CB_N=0",  "set CB_LS=1", "set CB_LB=1",  "set CB_RS=1",  "set CB_RB=1",       "set CB_Iskl=1",
+        "set CB_O=1",  "click CB_O",  "set CB_S=1",   "set KSimv=12", "set KStrok=3", "set Other=\xE0\xE1",
     };
     EXPECT_EQ(journal, expected);
     EXPECT_TRUE(controls.otherEnabled);
@@ -105,7 +104,7 @@ TEST_F(SettingsTest, OtherIsReadOnlyWhenCbOEndsUpChecked) {
 
         LoadSettings(fresh, std::make_unique<MemoryIniFileStore>(file));
 
-        EXPECT_EQ(file->reads, c.read ? 12 : 11) << c.cbO << " " << c.other;
+        EXPECT_EQ(file->reads, 1) << c.cbO << " " << c.other;
         EXPECT_EQ(fresh.other, c.shown);
         EXPECT_EQ(fresh.otherEnabled, c.read);
     }
@@ -173,13 +172,11 @@ TEST_F(SettingsTest, OtherStaysAsStoredWhenCbOIsClear) {
               "CB_O=0\r\nCB_S=1\r\nKSimv=5\r\nKStrok=10\r\n");
 }
 
-TEST_F(SettingsTest, AFailedWriteStopsAtThatKey) {
-    const std::string written[] = {"CB_N=1\r\n", "CB_LS=1\r\n", "CB_LB=0\r\n", "CB_RS=0\r\n", "CB_RB=0\r\n",
-                                   "CB_Iskl=0\r\n", "CB_O=1\r\n", "CB_S=1\r\n", "KSimv=5\r\n", "KStrok=10\r\n",
-                                   "Other=o\r\n"};
-    for (int failing = 1; failing <= 11; ++failing) {
+TEST_F(SettingsTest, AFailedSaveLeavesTheFileAsItWas) {
+    for (const std::optional<std::string>& before : {std::optional<std::string>(), std::optional<std::string>("[Option]\nCB_S=1\n")}) {
         file = std::make_shared<MemoryFile>();
-        file->failingUpdate = failing;
+        file->bytes = before;
+        file->failingUpdate = 1;
         auto settings = Load();
         controls.checked[6] = controls.checked[7] = true;
         controls.other = "o";
@@ -193,15 +190,30 @@ TEST_F(SettingsTest, AFailedWriteStopsAtThatKey) {
                 }
             },
             EIniFileException);
-        EXPECT_EQ(file->updates, failing);
-        std::string expected = failing > 1 ? "[Option]\r\n" : "";
-        for (int key = 1; key < failing; ++key) expected += written[key - 1];
-        EXPECT_EQ(file->bytes.value_or(""), expected) << failing;
+        EXPECT_EQ(file->updates, 1);
+        EXPECT_EQ(file->bytes, before);
 
         // Trying again repeats the whole save; it goes through once the file takes it.
         SaveSettings(controls, *settings);
-        EXPECT_EQ(file->updates, failing + 11);
+        EXPECT_EQ(file->updates, 2);
+        LoadSettings(controls, std::make_unique<MemoryIniFileStore>(file));
+        EXPECT_EQ(controls.other, "o");
     }
+}
+
+// A file too large for memory: the window starts as it is, and the settings
+// object is there for the close, which then writes the file.
+TEST_F(SettingsTest, OutOfMemoryWhileLoadingLeavesASettingsObjectForTheClose) {
+    Store({"CB_S=1", "CB_LB=1"});
+    file->outOfMemory = true;
+    auto settings = Load();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(controls.checked[2]);
+    file->outOfMemory = false;
+    controls.checked[7] = true;
+    SaveSettings(controls, *settings);
+    EXPECT_EQ(file->updates, 1);
+    EXPECT_NE(file->bytes->find("CB_S=1"), std::string::npos);
 }
 
 TEST_F(SettingsTest, WhatIsSavedComesBack) {

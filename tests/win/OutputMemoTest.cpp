@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,24 @@ TEST_F(OutputMemoTest, UndoTakesBackTheLastEditAndThenRedoesIt) {
     EXPECT_EQ(Selection(), std::make_pair(DWORD{3}, DWORD{6}));  // what came back is selected
 }
 
+// A replacement that cannot be undone drops the undo step, as in an edit
+// control: that step's positions no longer hold, and undoing it would cut
+// out of the text.
+TEST_F(OutputMemoTest, ReplacingWithoutUndoDropsTheUndoStep) {
+    Show({"abc"});
+    Send(EM_SETSEL, 3, 3);
+    Type(L"123");
+    ASSERT_TRUE(Send(EM_CANUNDO));
+    Send(EM_SETSEL, 0, -1);
+    const std::wstring replacement = L"x";
+    Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(replacement.c_str()));
+    ASSERT_FALSE(Send(EM_CANUNDO));
+    Send(EM_UNDO);
+    HoldKeys({VK_CONTROL});
+    Type(L"\x1A");  // Ctrl+Z
+    EXPECT_EQ(Text(), "x");
+}
+
 TEST_F(OutputMemoTest, ShiftArrowsAndCtrlKeysSelectAsInAnEditControl) {
     Show({"one two", "three", "four"});
     HoldKeys({VK_SHIFT});
@@ -451,6 +470,34 @@ TEST(OutputMemoInMainWindow, UsesCourierNewOnGrey) {
     EXPECT_TRUE(GetWindowLongW(memo, GWL_STYLE) & WS_VSCROLL);
     EXPECT_TRUE(GetWindowLongW(memo, GWL_STYLE) & WS_TABSTOP);
     EXPECT_EQ(SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0), 0);  // emptied when the window was made
+}
+
+// The memo's window can outlive the object: a form destroys its windows in
+// its own destructor, after the members that are its controls are gone.
+// From then on the window must not reach the freed object.
+TEST(OutputMemoLifetime, WindowThatOutlivesItsObjectLeavesItAlone) {
+    class Holder : public win::Form {
+    public:
+        std::optional<TOutputMemo> output;
+
+    protected:
+        win::FormDesign Design() const override { return {"memo", 392, 425, kWindowFont}; }
+        void BuildControls() override {
+            output.emplace();
+            Place(*output, {ID_Memo1, kOutputBounds, "", 0, Font(kTextFont)});
+        }
+    };
+    Holder form;
+    form.Create(nullptr);
+    form.output->AppendLine("abc");
+    const HWND window = form.output->Handle();
+    SetFocus(window);
+    form.output.reset();
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_USERDATA), 0);
+    EXPECT_EQ(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0), 0);  // the system's answer, not the freed object's
+    SetFocus(form.Handle());
+    DestroyWindow(window);
+    EXPECT_FALSE(IsWindow(window));
 }
 
 }  // namespace

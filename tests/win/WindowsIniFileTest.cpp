@@ -6,16 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 #include "settings/IniFile.h"
-#include "win/IniFileStore.h"
+#include "win/WindowsIniFile.h"
 #include "win/Text.h"
 
 namespace {
 
 std::string Unchanged(const std::string& current) { return current; }
 
-class IniFileStoreTest : public ::testing::Test {
+class WindowsIniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH + 1];
@@ -48,8 +49,8 @@ protected:
     std::wstring path;
 };
 
-TEST_F(IniFileStoreTest, CreatesReplacesAndShortens) {
-    win::IniFileStore store(path);
+TEST_F(WindowsIniFileTest, CreatesReplacesAndShortens) {
+    win::WindowsIniFile store(path);
     EXPECT_EQ(store.Read(), std::nullopt);
     const std::string texts[] = {"first\r\n", std::string(200000, '\xFF'), "", "short\r\n\x98\x00z"};
     for (const auto& text : texts) {
@@ -59,9 +60,9 @@ TEST_F(IniFileStoreTest, CreatesReplacesAndShortens) {
     }
 }
 
-TEST_F(IniFileStoreTest, EditSeesTheCurrentBytes) {
+TEST_F(WindowsIniFileTest, EditSeesTheCurrentBytes) {
     Put("[Option]\r\nA=1\r\n");
-    win::IniFileStore store(path);
+    win::WindowsIniFile store(path);
     std::string seen;
     ASSERT_TRUE(store.Update([&](const std::string& current) {
         seen = current;
@@ -71,8 +72,8 @@ TEST_F(IniFileStoreTest, EditSeesTheCurrentBytes) {
     EXPECT_EQ(Bytes(), "[Option]\r\nA=1\r\nB=2\r\n");
 }
 
-TEST_F(IniFileStoreTest, FileThatCannotBeWrittenStaysAsItWas) {
-    win::IniFileStore store(path);
+TEST_F(WindowsIniFileTest, FileThatCannotBeWrittenStaysAsItWas) {
+    win::WindowsIniFile store(path);
     const std::string content = "[Option]\r\nCB_S=1\r\n";
     bool edited = false;
     auto edit = [&](const std::string&) {
@@ -95,11 +96,6 @@ TEST_F(IniFileStoreTest, FileThatCannotBeWrittenStaysAsItWas) {
     }
     EXPECT_EQ(Bytes(), content);
 
-    Put(std::string((16u << 20) + 1, ';'));
-    EXPECT_EQ(store.Read(), std::nullopt) << "too large to be ours";
-    EXPECT_FALSE(store.Update(edit));
-    EXPECT_EQ(Bytes().size(), (16u << 20) + 1);
-
     DeleteFileW(path.c_str());
     ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
     EXPECT_EQ(store.Read(), std::nullopt) << "a folder in the file's place";
@@ -107,37 +103,85 @@ TEST_F(IniFileStoreTest, FileThatCannotBeWrittenStaysAsItWas) {
     EXPECT_FALSE(edited);
 }
 
-TEST_F(IniFileStoreTest, FileNameIsThePathInCp1251) {
-    const std::string name = win::IniFileStore(path).FileName();
+TEST_F(WindowsIniFileTest, FileNameIsThePathInCp1251) {
+    const std::string name = win::WindowsIniFile(path).FileName();
     EXPECT_NE(name.find("vantrel store \xF2\xE5\xF1\xF2 ? "), std::string::npos) << name;
     EXPECT_TRUE(name.ends_with("\\Vantrel.ini"));
 }
 
-TEST_F(IniFileStoreTest, SettingsFileKeepsCp1251BytesWhateverTheLocale) {
+TEST_F(WindowsIniFileTest, SettingsFileKeepsCp1251BytesWhateverTheLocale) {
     std::string everyCharacter;
     for (int byte = 0x20; byte < 0x100; ++byte)
         if (byte != 0x98) everyCharacter += static_cast<char>(byte);
-    TIniFile ini(std::make_unique<win::IniFileStore>(path));
-    ini.WriteBool("Option", "CB_S", true);
-    ini.WriteString("Option", "Other", everyCharacter);
+    TIniFile ini(std::make_unique<win::WindowsIniFile>(path));
+    TIniSection values("Option");
+    values.WriteBool("CB_S", true);
+    values.WriteString("Other", everyCharacter);
+    ini.WriteSection(values);
     // It begins with a blank, which the quotes keep.
     EXPECT_EQ(Bytes(), "[Option]\r\nCB_S=1\r\nOther=\"" + everyCharacter + "\"\r\n");
-    EXPECT_EQ(ini.ReadString("Option", "Other", ""), everyCharacter);
-
-    const std::string longText(3000, '\xDF');
-    ini.WriteString("Option", "Other", longText);
-    EXPECT_EQ(TIniFile(std::make_unique<win::IniFileStore>(path)).ReadString("Option", "Other", ""), longText);
+    const std::string other = "Other";
+    EXPECT_EQ(ini.ReadSection("Option", std::span(&other, 1)).ReadString(other, ""), everyCharacter);
 }
 
-TEST_F(IniFileStoreTest, FailedWriteNamesTheFullPath) {
+TEST_F(WindowsIniFileTest, FailedWriteNamesTheFullPath) {
     ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
-    TIniFile ini(std::make_unique<win::IniFileStore>(path));
+    TIniFile ini(std::make_unique<win::WindowsIniFile>(path));
     try {
-        ini.WriteBool("Option", "CB_N", true);
+        ini.WriteSection(TIniSection("Option"));
         FAIL() << "no error";
     } catch (const EIniFileException& error) {
         EXPECT_EQ(std::string(error.what()), "Unable to write to " + win::Narrow(path));
     }
+}
+
+TEST_F(WindowsIniFileTest, LargeFileIsReadAndWrittenWhole) {
+    std::string large(17u << 20, '\n');
+    large += "[Option]\nCB_S=1";
+    Put(large);
+    win::WindowsIniFile store(path);
+    EXPECT_EQ(store.Read(), large);
+    ASSERT_TRUE(store.Update([](const std::string& current) { return current + "\n"; }));
+    EXPECT_EQ(Bytes(), large + "\n");
+}
+
+// A program killed between writing the new content and swapping it in (the
+// hook throws, as the end of the process would stop it) leaves the old file
+// whole; the next save goes through.
+TEST_F(WindowsIniFileTest, KilledBeforeTheSwapLeavesTheOldFileWhole) {
+    const std::string old = "; mine\r\n[Option]\r\nCB_S=1\r\n";
+    Put(old);
+    struct Killed {};
+    win::WindowsIniFile dying(path, [] { throw Killed(); });
+    EXPECT_THROW(dying.Update([](const std::string&) { return std::string("new"); }), Killed);
+    EXPECT_EQ(Bytes(), old);
+
+    win::WindowsIniFile store(path);
+    ASSERT_TRUE(store.Update([](const std::string& current) { return current + "X=1\r\n"; }));
+    EXPECT_EQ(Bytes(), old + "X=1\r\n");
+}
+
+TEST_F(WindowsIniFileTest, SwapKeepsTheFileAttributes) {
+    Put("[Option]\r\n");
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    win::WindowsIniFile store(path);
+    ASSERT_TRUE(store.Update([](const std::string&) { return std::string("[Option]\r\nA=1\r\n"); }));
+    EXPECT_EQ(Bytes(), "[Option]\r\nA=1\r\n");
+    EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Where no new file can be made beside it (here a folder stands in the new
+// file's place), the file is written in place; with no file there, nothing.
+TEST_F(WindowsIniFileTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    const std::wstring beside = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+    ASSERT_TRUE(CreateDirectoryW(beside.c_str(), nullptr));
+    win::WindowsIniFile store(path);
+    EXPECT_FALSE(store.Update([](const std::string&) { return std::string("new"); }));
+    EXPECT_EQ(store.Read(), std::nullopt);
+    Put("a long old content\r\n");
+    EXPECT_TRUE(store.Update([](const std::string&) { return std::string("short"); }));
+    EXPECT_EQ(Bytes(), "short");
+    RemoveDirectoryW(beside.c_str());
 }
 
 }  // namespace
