@@ -115,6 +115,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         RestoreFocus();
         return 0;
+    case WM_SYSCOMMAND:
+        // Minimising the main window minimises the program, the other
+        // windows with it, to its one taskbar button.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && this == App().MainForm()) {
+            App().Minimize();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         Close();
         return 0;

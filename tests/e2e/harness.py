@@ -43,6 +43,9 @@ REPO = os.environ.get("VANTREL_REPO") or os.path.dirname(os.path.dirname(HERE))
 WINE_SH = os.path.join(REPO, "tools", "wine.sh")
 TITLE = "Vantrel  ver 1.1"
 EXE_NAME = "Vantrel11.exe"
+# The program's application window: no size, the taskbar button, the owner of
+# both windows; it carries the title too.
+APP_CLASS = "VantrelApplication"
 INI_NAME = "Vantrel.ini"
 
 # Show commands of STARTUPINFO.wShowWindow.
@@ -319,17 +322,25 @@ class App:
 
     # -- start and end --------------------------------------------------------
 
-    def start(self, activate=True, timeout=START_TIMEOUT):
+    def start(self, activate=True, timeout=START_TIMEOUT, shown=True):
         """Starts the program and waits until its main window is visible.
 
         With activate, the main window also gets the X keyboard focus and the
-        harness waits until it is Windows' foreground window."""
+        harness waits until it is Windows' foreground window. With shown
+        False (a minimised start) it waits for the application window alone."""
         if self.show is None:
             self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL, env=wine_env(self.lang))
         else:
             self.pid = self.insp.launch(self.show, self.exe)
+        if not shown:
+            self.pid = self.wait_for(self.app_window, "the application window", timeout=timeout)["pid"]
+            return self
+        return self.wait_main(activate, timeout)
+
+    def wait_main(self, activate=True, timeout=DEFAULT_TIMEOUT):
+        """Waits until the main window is visible, then as start."""
         main = self.wait_for(lambda: self._own_window(visible=True), "the main window '%s'" % self.title,
                              timeout=timeout)
         self.hwnd = main["hwnd"]
@@ -340,11 +351,17 @@ class App:
         return self
 
     def _own_window(self, visible=True):
-        """Our main window: a top-level window with the title, of our copy."""
+        """Our main window: a top-level window with the title, of our copy,
+        neither a message box nor the application window."""
         for w in self.own_windows(self.title):
-            if (not visible or w["visible"]) and w["owner"] == 0 and w["class"] != "#32770":
+            if (not visible or w["visible"]) and w["class"] not in ("#32770", APP_CLASS):
                 return w
         return None
+
+    def app_window(self):
+        """The application window of our copy, or None."""
+        found = [w for w in self.own_windows(self.title) if w["class"] == APP_CLASS]
+        return found[0] if found else None
 
     def own_windows(self, title):
         """Top-level windows of our copy of the program with that caption."""
@@ -500,7 +517,7 @@ class App:
         """Visible top-level windows of our copy with that caption (default:
         the program's title) other than the main window."""
         return [w for w in self.own_windows(title or self.title)
-                if w["visible"] and w["hwnd"] != self.hwnd]
+                if w["visible"] and w["hwnd"] != self.hwnd and w["class"] != APP_CLASS]
 
     def wait_dialog(self, title=None, timeout=DEFAULT_TIMEOUT):
         found = self.wait_for(lambda: self.dialogs(title), "a window captioned %r" % (title or self.title),

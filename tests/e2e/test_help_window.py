@@ -122,7 +122,9 @@ class HelpWindowTest(harness.E2ETestCase):
         window = self.show_help(app)
         info = app.info(window)
         self.assertTrue(info["visible"])
-        self.assertEqual(info["owner"], app.hwnd)
+        # Both windows are owned by the application window, neither by the other.
+        application = app.app_window()
+        self.assertEqual((info["owner"], app.info()["owner"]), (application["hwnd"], application["hwnd"]))
         self.assertEqual(app.insp.focus(window)["foreground"], window)
         c = self.controls(app, window)
         self.wait_focus_in(app, window, c["ID_Help_Memo1"])

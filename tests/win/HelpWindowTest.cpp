@@ -80,7 +80,7 @@ protected:
     std::vector<ShellCall> shellCalls;
 };
 
-TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindowOwnedByTheMainWindow) {
+TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindow) {
     const HWND window = form2->Handle();
     EXPECT_EQ(form2->Text(), Literal(u8"Помощь").view());
     RECT client;
@@ -92,7 +92,6 @@ TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindowOwnedByTheMainWindow) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
     EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_EQ(GetWindow(window, GW_OWNER), form1->Handle());
 }
 
 TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
