@@ -1,5 +1,6 @@
 #include "win/Button.h"
 
+#include "win/ButtonCaption.h"
 #include "win/Form.h"
 
 namespace win {
@@ -17,6 +18,12 @@ void Button::Command(WORD code) {
         Owner()->FocusedButtonChanged(nullptr);
         break;
     }
+}
+
+bool Button::Notify(const NMHDR& header, LRESULT& result) {
+    if (header.code != NM_CUSTOMDRAW || !GivenColors().text) return false;
+    result = DrawButtonWithCaptionColor(reinterpret_cast<const NMCUSTOMDRAW&>(header), *GivenColors().text);
+    return true;
 }
 
 void CheckBox::SetChecked(bool checked) const {
