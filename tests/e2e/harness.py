@@ -174,6 +174,21 @@ def screenshot(path):
     return path
 
 
+def colours_in(png, rect):
+    """The colours (r, g, b) -> pixel count inside rect (screen coordinates)
+    of a screenshot of the whole screen."""
+    geometry = "%dx%d+%d+%d" % (rect["right"] - rect["left"], rect["bottom"] - rect["top"],
+                                rect["left"], rect["top"])
+    out = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-depth", "8", "-format", "%c",
+                          "histogram:info:-"], check=True, capture_output=True, text=True, timeout=60).stdout
+    counts = {}
+    for line in out.splitlines():
+        count, _, rest = line.strip().partition(":")
+        rgb = rest.strip().split(")")[0].lstrip("(").split(",")[:3]
+        counts[tuple(int(float(v)) for v in rgb)] = int(count)
+    return counts
+
+
 # ---------------------------------------------------------------------------
 # Windows side: the inspector
 
