@@ -56,9 +56,16 @@ inline constexpr auto kHelpText = cp1251::Literal(
     u8"\r\n"
     u8"\r\n");
 
+// The blanks between the place and the date that push the date to the right
+// end of the credit memo in its font.
+inline constexpr std::size_t kDateGap = 73;
+
 // The credit memo's text: three empty lines under the program's name and the
 // web address, then the place at the left and the month and year at the right,
 // with room between them for the author's name, whose label lies over the line.
-std::string CreditText();
+// A font with wider blanks needs a narrower gap.
+std::string CreditText(std::size_t dateGap = kDateGap);
+// Its fourth line alone, without the line end.
+std::string CreditLine(std::size_t dateGap);
 
 }  // namespace help

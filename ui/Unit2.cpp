@@ -1,5 +1,7 @@
 #include "ui/Unit2.h"
 
+#include <string_view>
+
 #include "common/Cp1251.h"
 #include "common/HelpLinks.h"
 #include "ui/HelpAuthor.h"
@@ -31,16 +33,34 @@ constexpr int kClientHeight = 423;
 constexpr auto kSiteHint = Literal(u8"Посетить сайт автора:\r\n");
 constexpr auto kMailHint = Literal(u8"Написать автору:\r\n");
 
+// The size of a line of text (cp1251) in a control's font.
+SIZE TextSize(const win::Control& control, std::string_view text) {
+    const std::wstring wide = win::Widen(text);
+    const HDC dc = GetDC(control.Handle());
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(control.Send(WM_GETFONT)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(control.Handle(), dc);
+    return size;
+}
+
 // A label as wide and high as its caption in its font.
 void FitToCaption(const win::Control& label) {
-    const std::wstring caption = win::Widen(label.Text());
-    const HDC dc = GetDC(label.Handle());
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(label.Send(WM_GETFONT)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(label.Handle(), dc);
+    const SIZE size = TextSize(label, label.Text());
     SetWindowPos(label.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The credit line must stay one line: where MS Sans Serif has no Cyrillic
+// (an English Windows), a fallback font with wider blanks would wrap it and
+// push the date onto a line the memo cannot show. Fewer blanks keep the date
+// at the right end.
+void FitCreditLine(const win::Control& memo) {
+    RECT format{};
+    memo.Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    std::size_t gap = help::kDateGap;
+    while (gap > 1 && TextSize(memo, help::CreditLine(gap)).cx > format.right - format.left) --gap;
+    if (gap != help::kDateGap) memo.SetText(help::CreditText(gap));
 }
 
 }  // namespace
@@ -77,6 +97,7 @@ void TForm2::BuildControls() {
         if (row.pointer) cursors_.emplace_back(row.control.Handle(), LoadCursorW(nullptr, row.pointer));
     }
     FitToCaption(SText_PName);
+    FitCreditLine(Memo2);
 
     SetFocusOrder({&Memo1});
 

@@ -4,10 +4,16 @@
 #include <stdexcept>
 
 #include "win/Text.h"
+#include "win/WindowClass.h"
 
 namespace win {
 
 namespace {
+
+constexpr wchar_t kApplicationClass[] = L"VantrelApplication";
+// A caption, system menu and minimise box give the taskbar button its menu;
+// with no size the window itself is never seen.
+constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
 
 int StartupShowCommand() {
     STARTUPINFOW info{};
@@ -23,16 +29,79 @@ Application& App() {
     return application;
 }
 
+void Application::SetTitle(std::string cp1251) {
+    title_ = std::move(cp1251);
+    if (hwnd_) SetWindowTextW(hwnd_, Widen(title_).c_str());
+}
+
+HWND Application::Handle() {
+    if (hwnd_) return hwnd_;
+    const ATOM atom = ClassAtomOf<Application>({kApplicationClass, 0, IDC_ARROW, L"MAINICON"});
+    CreateWindowExW(0, MAKEINTATOM(atom), Widen(title_).c_str(), kApplicationStyle, GetSystemMetrics(SM_CXSCREEN) / 2,
+                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd_) throw std::runtime_error("Error creating window");
+    return hwnd_;
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            Minimize();
+            return 0;
+        case SC_RESTORE:
+            Restore();
+            return 0;
+        }
+        break;
+    case WM_CLOSE:  // Close on the taskbar button
+        if (mainForm_) mainForm_->Close();
+        return 0;
+    case WM_SETFOCUS:
+        // Activated itself (the taskbar, or the active form was hidden): it
+        // takes no input, so a form takes over.
+        if (!IsIconic(hwnd_)) ActivateLastForm();
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Application::Minimize() {
+    // Hiding the windows moves the activation on: remember where it was.
+    lastActive_ = GetLastActivePopup(hwnd_);
+    ShowOwnedPopups(hwnd_, FALSE);
+    ShowWindow(hwnd_, SW_MINIMIZE);
+}
+
+void Application::Restore() {
+    ShowWindow(hwnd_, SW_RESTORE);
+    ShowOwnedPopups(hwnd_, TRUE);
+    if (mainForm_ && !mainForm_->Visible()) mainForm_->Show(SW_SHOWNORMAL);
+    ActivateLastForm();
+    lastActive_ = nullptr;
+}
+
+void Application::ActivateLastForm() const {
+    HWND form = lastActive_ ? lastActive_ : GetLastActivePopup(hwnd_);
+    if (form == hwnd_ || !IsWindowVisible(form) || !IsWindowEnabled(form))
+        form = mainForm_ ? mainForm_->Handle() : nullptr;
+    if (form && IsWindowVisible(form)) SetForegroundWindow(form);
+}
+
 void Application::Run() {
+    Handle();
     switch (StartupShowCommand()) {
     case SW_SHOWMAXIMIZED:
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         mainForm_->Show(SW_SHOWMAXIMIZED);
         break;
     case SW_SHOWMINNOACTIVE:
-        // Only the taskbar button for now; restoring shows the window normally.
-        mainForm_->Show(SW_SHOWMINNOACTIVE);
+        // Only the taskbar button for now; restoring shows the main window normally.
+        ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
         break;
     default:
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         mainForm_->Show(SW_SHOWNORMAL);
         break;
     }
@@ -75,9 +144,11 @@ int Application::ShowMessage(const std::string& text, UINT flags) const {
 
 void Application::DestroyForms() {
     for (auto& form : forms_) form->Hide();
-    // Later windows are owned by the main window: they go first.
     for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) (*form)->DestroyHandle();
     forms_.clear();
+    mainForm_ = nullptr;
+    if (hwnd_) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
 }
 
 void Application::EndSession() {

@@ -1,6 +1,11 @@
 #pragma once
 // The application object: the title, the windows it owns, the message loop
 // with the dialog keys, and the default handler of errors.
+//
+// Its own window has no size and is never seen: it carries the program's
+// taskbar button and owns every form. Owned by it side by side, the forms can
+// come in front of one another, and minimising the program leaves only the
+// taskbar button.
 #include <windows.h>
 
 #include <memory>
@@ -13,8 +18,11 @@ namespace win {
 
 class Application {
 public:
-    void SetTitle(std::string cp1251) { title_ = std::move(cp1251); }
+    void SetTitle(std::string cp1251);
     const std::string& Title() const { return title_; }
+
+    // The application window, made at first use.
+    HWND Handle();
 
     // Creates a window of class T into `var`; the first one becomes the main window.
     template <class T>
@@ -22,7 +30,7 @@ public:
         auto form = std::make_unique<T>();
         var = form.get();
         forms_.push_back(std::move(form));
-        var->Create(mainForm_ ? mainForm_->Handle() : nullptr);
+        var->Create(Handle());
         if (!mainForm_) mainForm_ = var;
     }
     Form* MainForm() const { return mainForm_; }
@@ -31,6 +39,13 @@ public:
     // loop until Terminate, then destroys the windows.
     void Run();
     void Terminate() const { PostQuitMessage(0); }
+
+    // Hides every form and minimises to the taskbar button.
+    void Minimize();
+    // Back from the taskbar button: the forms shown before come back (the
+    // main window the first time, after a minimised start), and the one
+    // that was active last is active again.
+    void Restore();
 
     // The default error handler: shows the error in progress (a std::exception
     // carries a cp1251 message) and returns, so the loop goes on.
@@ -41,9 +56,18 @@ public:
     // Windows ends the session: the windows go and the process ends now.
     [[noreturn]] void EndSession();
 
-private:
+    // Destroys the forms and the application window; the next form created
+    // is the main window again.
     void DestroyForms();
 
+private:
+    template <class T>
+    friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void ActivateLastForm() const;
+
+    HWND hwnd_ = nullptr;
+    HWND lastActive_ = nullptr;  // the active window when the program was minimised
     std::string title_;
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;

@@ -1,5 +1,7 @@
 #include "win/Button.h"
 
+#include "win/ButtonCaption.h"
+
 namespace win {
 
 void Button::Command(WORD code) {
@@ -9,6 +11,12 @@ void Button::Command(WORD code) {
         Click();
         break;
     }
+}
+
+bool Button::Notify(const NMHDR& header, LRESULT& result) {
+    if (header.code != NM_CUSTOMDRAW || !GivenColors().text) return false;
+    result = DrawButtonWithCaptionColor(reinterpret_cast<const NMCUSTOMDRAW&>(header), *GivenColors().text);
+    return true;
 }
 
 void CheckBox::SetChecked(bool checked) const {

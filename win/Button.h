@@ -20,6 +20,8 @@ public:
         Send(BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
     void Command(WORD code) override;
+    // A text colour given at creation colours the caption.
+    bool Notify(const NMHDR& header, LRESULT& result) override;
 
 protected:
     const wchar_t* WindowClass() const override { return L"BUTTON"; }

@@ -61,10 +61,13 @@ public:
 
     // A WM_COMMAND notification that this control sent to its parent.
     virtual void Command(WORD /*code*/) {}
+    // A WM_NOTIFY from this control; false leaves it to the form.
+    virtual bool Notify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
     // Colours for WM_CTLCOLOR*; nullptr leaves the system's.
     HBRUSH PaintColors(HDC dc);
 
 protected:
+    const Colors& GivenColors() const { return colors_; }
     // Makes the window; the default makes a window of WindowClass().
     virtual HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels);
     virtual const wchar_t* WindowClass() const { return L"STATIC"; }

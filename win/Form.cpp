@@ -88,6 +88,13 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_NOTIFY: {
+        const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+        LRESULT result = 0;
+        if (Control* control = ControlOf(header.hwndFrom))
+            if (control->Notify(header, result)) return result;
+        break;
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -107,6 +114,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         RestoreFocus();
         return 0;
+    case WM_SYSCOMMAND:
+        // Minimising the main window minimises the program, the other
+        // windows with it, to its one taskbar button.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && this == App().MainForm()) {
+            App().Minimize();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         Close();
         return 0;

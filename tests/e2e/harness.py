@@ -43,6 +43,9 @@ REPO = os.environ.get("VANTREL_REPO") or os.path.dirname(os.path.dirname(HERE))
 WINE_SH = os.path.join(REPO, "tools", "wine.sh")
 TITLE = "Vantrel  ver 1.1"
 EXE_NAME = "Vantrel11.exe"
+# The program's application window: no size, the taskbar button, the owner of
+# both windows; it carries the title too.
+APP_CLASS = "VantrelApplication"
 INI_NAME = "Vantrel.ini"
 
 # Show commands of STARTUPINFO.wShowWindow.
@@ -169,6 +172,21 @@ def screenshot(path):
     subprocess.run(["import", "-window", "root", path], check=True, timeout=30,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return path
+
+
+def colours_in(png, rect):
+    """The colours (r, g, b) -> pixel count inside rect (screen coordinates)
+    of a screenshot of the whole screen."""
+    geometry = "%dx%d+%d+%d" % (rect["right"] - rect["left"], rect["bottom"] - rect["top"],
+                                rect["left"], rect["top"])
+    out = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-depth", "8", "-format", "%c",
+                          "histogram:info:-"], check=True, capture_output=True, text=True, timeout=60).stdout
+    counts = {}
+    for line in out.splitlines():
+        count, _, rest = line.strip().partition(":")
+        rgb = rest.strip().split(")")[0].lstrip("(").split(",")[:3]
+        counts[tuple(int(float(v)) for v in rgb)] = int(count)
+    return counts
 
 
 # ---------------------------------------------------------------------------
@@ -319,17 +337,25 @@ class App:
 
     # -- start and end --------------------------------------------------------
 
-    def start(self, activate=True, timeout=START_TIMEOUT):
+    def start(self, activate=True, timeout=START_TIMEOUT, shown=True):
         """Starts the program and waits until its main window is visible.
 
         With activate, the main window also gets the X keyboard focus and the
-        harness waits until it is Windows' foreground window."""
+        harness waits until it is Windows' foreground window. With shown
+        False (a minimised start) it waits for the application window alone."""
         if self.show is None:
             self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                          stderr=subprocess.DEVNULL, env=wine_env(self.lang))
         else:
             self.pid = self.insp.launch(self.show, self.exe)
+        if not shown:
+            self.pid = self.wait_for(self.app_window, "the application window", timeout=timeout)["pid"]
+            return self
+        return self.wait_main(activate, timeout)
+
+    def wait_main(self, activate=True, timeout=DEFAULT_TIMEOUT):
+        """Waits until the main window is visible, then as start."""
         main = self.wait_for(lambda: self._own_window(visible=True), "the main window '%s'" % self.title,
                              timeout=timeout)
         self.hwnd = main["hwnd"]
@@ -340,11 +366,17 @@ class App:
         return self
 
     def _own_window(self, visible=True):
-        """Our main window: a top-level window with the title, of our copy."""
+        """Our main window: a top-level window with the title, of our copy,
+        neither a message box nor the application window."""
         for w in self.own_windows(self.title):
-            if (not visible or w["visible"]) and w["owner"] == 0 and w["class"] != "#32770":
+            if (not visible or w["visible"]) and w["class"] not in ("#32770", APP_CLASS):
                 return w
         return None
+
+    def app_window(self):
+        """The application window of our copy, or None."""
+        found = [w for w in self.own_windows(self.title) if w["class"] == APP_CLASS]
+        return found[0] if found else None
 
     def own_windows(self, title):
         """Top-level windows of our copy of the program with that caption."""
@@ -500,7 +532,7 @@ class App:
         """Visible top-level windows of our copy with that caption (default:
         the program's title) other than the main window."""
         return [w for w in self.own_windows(title or self.title)
-                if w["visible"] and w["hwnd"] != self.hwnd]
+                if w["visible"] and w["hwnd"] != self.hwnd and w["class"] != APP_CLASS]
 
     def wait_dialog(self, title=None, timeout=DEFAULT_TIMEOUT):
         found = self.wait_for(lambda: self.dialogs(title), "a window captioned %r" % (title or self.title),

@@ -1,11 +1,11 @@
 """The help window of the real program, under a Russian locale as on Russian
-Windows: Help shows it in front, Escape and the close button hide it, it comes
-back where it was left, clicks on the header, and the two links handed for
-real to Wine's shell, which passes them to stand-in handlers of ours."""
+Windows and under an English one: Help shows it in front, Escape and the
+close button hide it, it comes back where it was left, it and the main window
+come in front of each other, clicks on the header, and the two links handed
+for real to Wine's shell, which passes them to stand-in handlers of ours."""
 
 import os
 import stat
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -15,6 +15,10 @@ import harness  # noqa: E402
 
 HELP_TITLE = "Помощь"
 RU = "ru_RU.UTF-8"
+DATE = "февраль 2005"
+WM_SYSCOMMAND = 0x0112
+SC_MINIMIZE = 0xF020
+SC_RESTORE = 0xF120
 
 HELP_LINES = [
     "",
@@ -76,25 +80,11 @@ printf '%%s %%s\\n' %s "$*" >> "$VANTREL_LINK_LOG"
 """
 
 
-def colours_in(png, rect):
-    """The colours (r, g, b) -> pixel count inside rect (screen coordinates)
-    of a screenshot of the whole screen."""
-    geometry = "%dx%d+%d+%d" % (rect["right"] - rect["left"], rect["bottom"] - rect["top"],
-                                rect["left"], rect["top"])
-    out = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-depth", "8", "-format", "%c",
-                          "histogram:info:-"], check=True, capture_output=True, text=True, timeout=60).stdout
-    counts = {}
-    for line in out.splitlines():
-        count, _, rest = line.strip().partition(":")
-        rgb = rest.strip().split(")")[0].lstrip("(").split(",")[:3]
-        counts[tuple(int(float(v)) for v in rgb)] = int(count)
-    return counts
-
-
 class HelpWindowTest(harness.E2ETestCase):
+    LANG = RU
 
     def start(self):
-        return self.start_app(lang=RU)
+        return self.start_app(lang=self.LANG)
 
     def show_help(self, app):
         """Clicks Help in the main window; returns the help window's handle."""
@@ -122,7 +112,10 @@ class HelpWindowTest(harness.E2ETestCase):
         window = self.show_help(app)
         info = app.info(window)
         self.assertTrue(info["visible"])
-        self.assertEqual(info["owner"], app.hwnd)
+        # Both windows are owned by the application window, neither by the other.
+        application = app.app_window()
+        self.assertIsNotNone(application, "the application window")
+        self.assertEqual((info["owner"], app.info()["owner"]), (application["hwnd"], application["hwnd"]))
         self.assertEqual(app.insp.focus(window)["foreground"], window)
         c = self.controls(app, window)
         self.wait_focus_in(app, window, c["ID_Help_Memo1"])
@@ -142,8 +135,10 @@ class HelpWindowTest(harness.E2ETestCase):
         self.assertTrue(app.insp.text(c["ID_SText_Post"]))
         credits = app.insp.text(c["ID_Help_Memo2"]).split("\r\n")
         self.assertEqual(credits[:3], ["", "", ""])
-        self.assertTrue(credits[3].startswith("     ") and credits[3].endswith(" " * 73 + "февраль 2005"))
-        # In the program's own font the credit line fits the memo without wrapping.
+        self.assertRegex(credits[3], "^     \\S+ {20,}" + DATE + "$")
+        if self.LANG == RU:  # the font of the design: the date 73 blanks after the place
+            self.assertTrue(credits[3].endswith(" " * 73 + DATE))
+        # The credit line fits the memo without wrapping: all four lines show.
         self.assertEqual(app.insp.sel(c["ID_Help_Memo2"])["lines"], 5)
 
     def test_escape_and_close_button_hide_it_and_help_brings_it_back_as_it_was(self):
@@ -223,6 +218,35 @@ class HelpWindowTest(harness.E2ETestCase):
         app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front")
         self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
 
+    def test_either_window_comes_in_front_and_minimising_takes_both(self):
+        app = self.start()
+        window = self.show_help(app)
+        # Moved down, the help window leaves the top of the main window free to click.
+        self.drag_by_title(app, window, 0, 300)
+        app.wait_for(lambda: app.info(window)["rect"]["top"] > app.info()["rect"]["top"] + 200, "the window to move")
+        help_text = self.controls(app, window)["ID_Help_Memo1"]
+        clicks = [("main window", app.hwnd, lambda: app.click("ID_GBox_Kolvo")),
+                  ("help window", window, lambda: harness.mouse_click(*harness.center(app.info(help_text)["rect"])))]
+        for name, front, click in clicks + clicks[:1]:
+            with self.subTest(front=name):
+                back = window if front == app.hwnd else app.hwnd
+                click()
+                app.wait_for(lambda: app.insp.focus(front)["foreground"] == front, "the %s in front" % name)
+                self.assertLess(app.info(front)["z"], app.info(back)["z"], "the %s above the other" % name)
+                self.assertTrue(app.info(back)["visible"])
+
+        # The main window's minimise button minimises the program to its
+        # taskbar button; restoring brings back both windows.
+        self.assertIsNotNone(app.app_window(), "the application window")
+        application = app.app_window()["hwnd"]
+        app.insp.must("send %d %d %d 0" % (app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE))
+        app.wait_for(lambda: app.info(application)["iconic"], "the program to be minimised")
+        self.assertEqual([app.info(w)["visible"] for w in (app.hwnd, window)], [False, False])
+        app.insp.must("send %d %d %d 0" % (application, WM_SYSCOMMAND, SC_RESTORE))
+        app.wait_for(lambda: app.info(app.hwnd)["visible"] and app.info(window)["visible"], "both windows back")
+        self.assertFalse(app.info(application)["iconic"])
+        self.assertTrue(app.running())
+
     def test_header_paints_over_the_top_of_the_help_text(self):
         app = self.start()
         window = self.show_help(app)
@@ -246,14 +270,14 @@ class HelpWindowTest(harness.E2ETestCase):
                     app.insp.text(window)
                     png = harness.screenshot(os.path.join(d, "help.png"))
                     for name, colour in labels:
-                        found = colours_in(png, app.info(c[name])["rect"])
+                        found = harness.colours_in(png, app.info(c[name])["rect"])
                         self.assertIn(colour, found, name)
                         self.assertIn(TEAL, found, name)
                         self.assertNotIn(YELLOW, found, name)
-                    self.assertEqual(set(colours_in(png, plain)), {TEAL})
+                    self.assertEqual(set(harness.colours_in(png, plain)), {TEAL})
                     below = {"left": client["left"] + 10, "top": credit["bottom"] + 2, "right": client["left"] + 360,
                              "bottom": client["bottom"] - 10}
-                    text = colours_in(png, below)
+                    text = harness.colours_in(png, below)
                     self.assertIn(YELLOW, text, "the help text shows below the header")
                     self.assertIn(TEAL, text)
 
@@ -293,6 +317,12 @@ class HelpWindowTest(harness.E2ETestCase):
                     app.wait_for(lambda: len(logged()) > count, "the shell to call a handler", timeout=30)
                     self.assertEqual(logged()[count:], [line])
             self.assertTrue(app.info(window)["visible"])
+
+
+class HelpWindowEnglishTest(HelpWindowTest):
+    """The same under the C locale, as on an English Windows, where MS Sans
+    Serif has no Cyrillic letters and the header gets a wider font."""
+    LANG = "C"
 
 
 if __name__ == "__main__":

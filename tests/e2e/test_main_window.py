@@ -6,6 +6,7 @@ import re
 import string
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -60,6 +61,9 @@ LOCALES = ["C", "ru_RU.UTF-8"]
 # The system's message box labels its one button in the user's language:
 # Latin "OK", or Cyrillic "ОК" under a Russian locale.
 OK_BUTTON = (["OK"], ["ОК"])
+
+NAVY = (0, 0, 128)
+BLACK = (0, 0, 0)
 
 BS_DEFPUSHBUTTON = 0x1
 BS_TYPEMASK = 0xF
@@ -162,6 +166,26 @@ class MainWindowTest(harness.E2ETestCase):
                              == [False, False, True, True], "only the Russian groups checked")
                 app.key("Return")
                 self.assert_passwords(self.wait_generated(app, ""), 10, 5, RUSSIAN_SMALL + RUSSIAN_CAPITAL)
+                app.key("Escape")
+                self.close_and_expect_exit(app)
+
+    def test_button_captions_are_navy_in_each_locale(self):
+        """The three captions on the screen, after a Generate: navy (0, 0, 128),
+        never the black of an ordinary push button."""
+        for lang in LOCALES:
+            with self.subTest(lang=lang):
+                app = self.start(lang=lang)
+                app.key("Return")
+                self.wait_generated(app, "")
+                with tempfile.TemporaryDirectory() as d:
+                    png = harness.screenshot(os.path.join(d, "main.png"))
+                    for name in BUTTONS:
+                        rect = app.control(name)["rect"]
+                        inside = {"left": rect["left"] + 4, "top": rect["top"] + 4,
+                                  "right": rect["right"] - 4, "bottom": rect["bottom"] - 4}
+                        found = harness.colours_in(png, inside)
+                        self.assertGreater(found.get(NAVY, 0), 40, name)
+                        self.assertNotIn(BLACK, found, name)
                 app.key("Escape")
                 self.close_and_expect_exit(app)
 

@@ -40,17 +40,20 @@ class StartupTest(harness.E2ETestCase):
             with self.subTest(show=show):
                 app = harness.App(show=show)
                 self.addCleanup(app.dispose)
-                app.start(activate=False)
-                info = app.info()
-                self.assertEqual(info["iconic"], minimised)
-                self.assertEqual(info["zoomed"], maximised)
-                if not minimised and not maximised:
-                    self.assert_centred(app)
+                app.start(activate=False, shown=not minimised)
+                application = app.wait_for(app.app_window, "the application window")
+                self.assertEqual(application["iconic"], minimised)
                 if minimised:
-                    # Restoring it (as from the taskbar) shows it normally, centred.
-                    self.send(app, WM_SYSCOMMAND, SC_RESTORE)
-                    app.wait_for(lambda: not app.info()["iconic"], "the window to be restored")
-                    self.assertFalse(app.info()["zoomed"])
+                    # Only the taskbar button: the main window is not shown yet.
+                    self.assertIsNone(app._own_window(visible=True))
+                    # Restoring the taskbar button shows it normally, centred.
+                    app.insp.must("send %d %d %d 0" % (application["hwnd"], WM_SYSCOMMAND, SC_RESTORE))
+                    app.wait_main(activate=False)
+                    self.assertFalse(app.info(application["hwnd"])["iconic"])
+                info = app.info()
+                self.assertFalse(info["iconic"])
+                self.assertEqual(info["zoomed"], maximised)
+                if not maximised:
                     self.assert_centred(app)
                 app.activate()
                 app.key("Escape")

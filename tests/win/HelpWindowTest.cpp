@@ -80,7 +80,7 @@ protected:
     std::vector<ShellCall> shellCalls;
 };
 
-TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindowOwnedByTheMainWindow) {
+TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindow) {
     const HWND window = form2->Handle();
     EXPECT_EQ(form2->Text(), Literal(u8"Помощь").view());
     RECT client;
@@ -92,7 +92,6 @@ TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindowOwnedByTheMainWindow) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
     EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_EQ(GetWindow(window, GW_OWNER), form1->Handle());
 }
 
 TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
@@ -107,7 +106,8 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         {ID_Help_Memo1, L"Edit", {0, 0, 392, 423}, help::kHelpText.str(),
          ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, ES_AUTOHSCROLL | WS_HSCROLL | WS_BORDER, true},
         // The flat border: an edit control takes WS_BORDER out of its style and draws the line itself.
-        {ID_Help_Memo2, L"Edit", {1, 1, 374, 75}, help::CreditText(), ES_MULTILINE | ES_READONLY,
+        // Its text: CreditLinesShowInFullWithTheDateAtTheRightEnd.
+        {ID_Help_Memo2, L"Edit", {1, 1, 374, 75}, "", ES_MULTILINE | ES_READONLY,
          ES_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, false},
         {ID_SText_Post, L"Static", {80, 51, 280, 67}, help::kAuthorName.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
         {ID_SText_Site, L"Static", {80, 32, 280, 48}, help::kAuthorSite.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
@@ -123,7 +123,7 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         wchar_t windowClass[32];
         GetClassNameW(control, windowClass, 32);
         EXPECT_STREQ(windowClass, row.windowClass) << row.id;
-        EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
+        if (row.id != ID_Help_Memo2) EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
         const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
         EXPECT_EQ(style & row.styleOn, row.styleOn) << row.id;
         EXPECT_EQ(style & row.styleOff, 0u) << row.id;
@@ -165,7 +165,7 @@ TEST_F(HelpWindowTest, HelpTextHoldsTheFortyFourLinesByteForByte) {
 }
 
 TEST_F(HelpWindowTest, CreditLineHasThePlaceAndTheDateAtItsEnds) {
-    const std::string text = win::Window(Child(ID_Help_Memo2)).Text();
+    const std::string text = help::CreditText();
     const std::string prefix = "\r\n\r\n\r\n     ";
     const std::string date = Literal(u8"февраль 2005").str();
     ASSERT_EQ(text.substr(0, prefix.size()), prefix);
@@ -173,6 +173,43 @@ TEST_F(HelpWindowTest, CreditLineHasThePlaceAndTheDateAtItsEnds) {
     ASSERT_NE(placeEnd, std::string::npos);
     EXPECT_GT(placeEnd, prefix.size()) << "a place name follows the five blanks";
     EXPECT_EQ(text.substr(placeEnd), std::string(73, ' ') + date + "\r\n");
+}
+
+// Whatever font the system gives for MS Sans Serif in Cyrillic (under an
+// English locale Wine has none and falls back to a wider one), the memo shows
+// all four lines, the fourth unwrapped with the date at its right end.
+TEST_F(HelpWindowTest, CreditLinesShowInFullWithTheDateAtTheRightEnd) {
+    const HWND memo = Child(ID_Help_Memo2);
+    const std::string text = win::Window(memo).Text();
+    EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 5) << "three empty lines, the credit line, the empty last";
+
+    // The text is the credit text, with the 73 blanks in the font of the
+    // design and no more than needed fewer in a wider one.
+    std::size_t gap = help::kDateGap;
+    while (gap > 0 && text != help::CreditText(gap)) --gap;
+    ASSERT_GT(gap, 0u) << text;
+
+    const HDC dc = GetDC(memo);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE];
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SIZE blank{}, lastDigit{};
+    GetTextExtentPoint32W(dc, L" ", 1, &blank);
+    GetTextExtentPoint32W(dc, L"5", 1, &lastDigit);
+    SelectObject(dc, previous);
+    ReleaseDC(memo, dc);
+    if (std::wstring(face) == L"MS Sans Serif") EXPECT_EQ(gap, help::kDateGap);
+
+    RECT format{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const auto last = static_cast<WPARAM>(text.size() - 3);  // the date's last digit, before CR LF
+    const LRESULT at = SendMessageW(memo, EM_POSFROMCHAR, last, 0);
+    const int dateEnd = static_cast<short>(LOWORD(at)) + lastDigit.cx;
+    const LRESULT lineStart = SendMessageW(memo, EM_POSFROMCHAR, 6, 0);  // after three CR LF
+    EXPECT_EQ(HIWORD(at), HIWORD(lineStart)) << "on the fourth line";
+    EXPECT_GT(HIWORD(lineStart), 0);
+    EXPECT_LE(dateEnd, format.right);
+    EXPECT_LT(format.right - dateEnd, 3 * blank.cx) << face << ": the date at the right end";
 }
 
 TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {

@@ -1,9 +1,7 @@
 #pragma once
 // Both windows of the program, made in this process as start-up makes them:
-// the main window first, then the help window that it owns.
+// the main window first, then the help window, both owned by the application.
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include "tests/win/MessageLoop.h"
 #include "ui/Title.h"
@@ -17,24 +15,24 @@ class ProgramWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win::App().SetTitle(kTitle.str());
-        form1 = std::make_unique<TForm1>();
-        form1->Create(nullptr);
-        Form1 = form1.get();
-        form2 = std::make_unique<TForm2>();
-        form2->Create(form1->Handle());
-        Form2 = form2.get();
+        win::App().CreateForm(Form1);
+        win::App().CreateForm(Form2);
+        form1 = Form1;
+        form2 = Form2;
+        ShowWindow(win::App().Handle(), SW_SHOWNOACTIVATE);
         form1->Show();
         SetForegroundWindow(form1->Handle());
         Pump();
     }
     void TearDown() override {
         HoldKeys({});
+        win::App().DestroyForms();
         Form2 = nullptr;
         Form1 = nullptr;
     }
 
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+    TForm1* form1 = nullptr;
+    TForm2* form2 = nullptr;
 };
 
 }  // namespace wintest

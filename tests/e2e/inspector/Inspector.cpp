@@ -193,6 +193,13 @@ HWND ParentOf(HWND h) {
   return p == GetDesktopWindow() ? nullptr : p;
 }
 
+// The window's place in the z-order among its siblings: 0 is the top.
+int ZOrder(HWND h) {
+  int above = 0;
+  for (HWND w = GetWindow(h, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) ++above;
+  return above;
+}
+
 // What every answer about one window holds. "xid" is the X window that Wine
 // made for a top-level window (0 elsewhere, or not under Wine's X11 driver).
 Obj Describe(HWND h) {
@@ -202,6 +209,7 @@ Obj Describe(HWND h) {
       .Num("hwnd", HandleNumber(h))
       .Num("parent", HandleNumber(ParentOf(h)))
       .Num("owner", HandleNumber(GetWindow(h, GW_OWNER)))
+      .Num("z", ZOrder(h))
       .Num("id", GetDlgCtrlID(h))
       .Str("class", ClassName(h))
       .Str("text", WindowText(h))

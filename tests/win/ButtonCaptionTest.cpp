@@ -1,0 +1,132 @@
+// The main window's three buttons as they appear on the screen: navy, bold
+// captions, with the default frame, focus rectangle, pressed and disabled
+// looks of a push button kept.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ui/ResourceIds.h"
+#include "tests/win/ProgramWindows.h"
+
+namespace {
+
+using wintest::Pump;
+
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// What a button shows on the screen, pixel by pixel, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+
+    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    // How many pixels of a colour lie inside the frame: `inset` pixels in from every edge.
+    int Count(COLORREF color, int inset) const {
+        int count = 0;
+        for (int y = inset; y < height - inset; ++y)
+            for (int x = inset; x < width - inset; ++x) count += At(x, y) == color;
+        return count;
+    }
+    bool operator==(const Picture&) const = default;
+};
+
+Picture Capture(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(window, &client);
+    Picture picture{client.right, client.bottom, {}};
+    const HDC screen = GetDC(window);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        picture.pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return picture;
+}
+
+class ButtonCaptionTest : public wintest::ProgramWindowsTest {
+protected:
+    void SetUp() override {
+        InitCommonControls();  // as the program starts
+        ProgramWindowsTest::SetUp();
+    }
+    HWND Button(int id) const { return GetDlgItem(form1->Handle(), id); }
+};
+
+// Inside the frame (4 pixels in) only the caption differs from the face.
+constexpr int kInsideFrame = 4;
+
+TEST_F(ButtonCaptionTest, CaptionsAreNavyInEveryStateButDisabled) {
+    const struct {
+        int id;
+        bool pressed, disabled;
+    } cases[] = {
+        {ID_But_Start, false, false}, {ID_But_Help, false, false}, {ID_But_Close, false, false},
+        {ID_But_Start, true, false},  {ID_But_Help, true, false},  {ID_But_Close, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << (c.pressed ? " pressed" : "") << (c.disabled ? " disabled" : ""));
+        const HWND button = Button(c.id);
+        if (c.pressed) SendMessageW(button, BM_SETSTATE, TRUE, 0);
+        if (c.disabled) EnableWindow(button, FALSE);
+        Pump();
+        const Picture picture = Capture(button);
+        SendMessageW(button, BM_SETSTATE, FALSE, 0);
+        EnableWindow(button, TRUE);
+        Pump();
+
+        EXPECT_EQ(picture.Count(kBlack, kInsideFrame), 0) << "no black caption";
+        if (c.disabled)
+            EXPECT_EQ(picture.Count(kNavy, 0), 0) << "a disabled caption is greyed";
+        else
+            EXPECT_GT(picture.Count(kNavy, kInsideFrame), 40) << "a navy caption";
+    }
+}
+
+TEST_F(ButtonCaptionTest, PressedDefaultAndFocusedButtonsLookDifferent) {
+    const HWND help = Button(ID_But_Help);
+    const Picture plain = Capture(help);
+
+    const struct {
+        const char* look;
+        void (*set)(HWND button, TForm1& form, bool on);
+    } looks[] = {
+        {"pressed", [](HWND button, TForm1&, bool on) { SendMessageW(button, BM_SETSTATE, on, 0); }},
+        {"default", [](HWND, TForm1& form, bool on) { form.But_Help.ShowAsDefault(on); }},
+        {"focused", [](HWND, TForm1& form, bool on) { form.FocusControl(on ? static_cast<win::Control&>(form.But_Help) : form.CB_N); }},
+    };
+    for (const auto& look : looks) {
+        look.set(help, *form1, true);
+        Pump();
+        const Picture changed = Capture(help);
+        look.set(help, *form1, false);
+        Pump();
+        EXPECT_FALSE(changed == plain) << look.look;
+        EXPECT_GT(changed.Count(kNavy, kInsideFrame), 40) << look.look;
+        EXPECT_TRUE(Capture(help) == plain) << look.look << " and back";
+    }
+}
+
+TEST_F(ButtonCaptionTest, CaptionsAreBold) {
+    for (int id : {ID_But_Start, ID_But_Help, ID_But_Close}) {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Button(id), WM_GETFONT, 0, 0)), sizeof font, &font);
+        EXPECT_EQ(font.lfWeight, FW_BOLD) << id;
+        EXPECT_EQ(font.lfHeight, -13) << id;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// A push button's caption in a colour of its own. Push buttons ignore the
+// colour of WM_CTLCOLORBTN, so the button is painted through its custom draw
+// notification: its face as the system draws it (the visual style where one
+// is active, the classic face otherwise) with the default frame, the pressed,
+// hot and disabled states and the focus rectangle, then the caption.
+#include <windows.h>
+#include <commctrl.h>
+
+namespace win {
+
+// The answer to the button's NM_CUSTOMDRAW: before painting it paints the
+// whole button and skips the button's own painting.
+LRESULT DrawButtonWithCaptionColor(const NMCUSTOMDRAW& draw, COLORREF color);
+
+}  // namespace win
