@@ -31,6 +31,8 @@ constexpr int kClientHeight = 425;
 // The default of the other-characters field: 31 characters, no blank.
 constexpr auto kDefaultOther = Literal(u8"@#$%&№()[]{}=+-*/|\\`~\"'^!?.,:;_");
 constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
+// What screen readers call the output area.
+constexpr auto kOutputName = Literal(u8"пароли");
 
 }  // namespace
 
@@ -72,6 +74,10 @@ void TForm1::BuildControls() {
         {RxSpin_Simv, {ID_RxSpin_Simv, Bounds{305, 50, 56, 20}, "", 0, windowFont, textBox, kHint.str()}},
     };
     for (const Row& row : layout) Place(row.control, row.args);
+    // Screen readers name each count field after the label beside it.
+    RxSpin_Simv.SetAccessibleName(Lab_Simv.Text());
+    RxSpin_Strok.SetAccessibleName(Lab_Strok.Text());
+    Memo1.SetAccessibleName(kOutputName.str());
 
     CB_N.SetChecked(true);
     CB_LS.SetChecked(true);

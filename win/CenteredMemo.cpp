@@ -141,6 +141,9 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CONTEXTMENU:
         ShowContextMenu(point);
         return 0;
+    case WM_GETOBJECT:
+        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
+        break;
     }
     bool handled = true;
     const LRESULT result = EditMessage(message, wParam, lParam, handled);
@@ -184,6 +187,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     }
     case EM_REPLACESEL:
         ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
+        if (!wParam) NotifyValueChange(hwnd_);  // undoable changes tell it themselves
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         Settle();
@@ -266,6 +270,8 @@ void CenteredMemo::ReplaceRange(int start, int end, std::wstring_view text, bool
     typing_ = false;
     caretToView_ = true;
     TextChanged();
+    // The user's edits; a series of changes by the program is told once, by its caller.
+    if (undoable) NotifyValueChange(hwnd_);
 }
 
 void CenteredMemo::SetWholeText(std::wstring_view text) {
@@ -276,6 +282,7 @@ void CenteredMemo::SetWholeText(std::wstring_view text) {
     firstLine_ = 0;
     xOffset_ = 0;
     TextChanged();
+    NotifyValueChange(hwnd_);
 }
 
 void CenteredMemo::ShowTextStart() {
@@ -298,6 +305,7 @@ void CenteredMemo::Undo() {
     typing_ = false;
     caretToView_ = true;
     TextChanged();
+    NotifyValueChange(hwnd_);
 }
 
 void CenteredMemo::Copy() const {

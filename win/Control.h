@@ -58,6 +58,10 @@ public:
     // Colours for WM_CTLCOLOR*; nullptr leaves the system's.
     HBRUSH PaintColors(HDC dc);
 
+    // What screen readers call a control that describes itself (cp1251).
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::string cp1251) { accessibleName_ = std::move(cp1251); }
+
 protected:
     // Makes the window; the default makes a window of WindowClass().
     virtual HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels);
@@ -72,6 +76,7 @@ private:
     Form* form_ = nullptr;
     Colors colors_;
     HBRUSH brush_ = nullptr;
+    std::string accessibleName_;
 };
 
 }  // namespace win
