@@ -161,13 +161,15 @@ HRESULT Accessible::get_accValue(VARIANT child, BSTR* value) {
     });
 }
 
-HRESULT Accessible::get_accDescription(VARIANT child, BSTR* description) {
-    if (!description) return E_POINTER;
-    *description = nullptr;
+HRESULT Accessible::NoText(const VARIANT& child, BSTR* text) const {
+    if (!text) return E_POINTER;
+    *text = nullptr;
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
     return S_FALSE;
 }
+
+HRESULT Accessible::get_accDescription(VARIANT child, BSTR* description) { return NoText(child, description); }
 
 HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role) {
     if (!role) return E_POINTER;
@@ -191,13 +193,7 @@ HRESULT Accessible::get_accState(VARIANT child, VARIANT* state) {
     });
 }
 
-HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) {
-    if (!help) return E_POINTER;
-    *help = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return S_FALSE;
-}
+HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) { return NoText(child, help); }
 
 HRESULT Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
     if (!file || !topic) return E_POINTER;
@@ -208,13 +204,8 @@ HRESULT Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
     return S_FALSE;
 }
 
-HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    if (!shortcut) return E_POINTER;
-    *shortcut = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return S_FALSE;  // no caption of the program has an underlined letter
-}
+// No caption of the program has an underlined letter.
+HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) { return NoText(child, shortcut); }
 
 HRESULT Accessible::get_accFocus(VARIANT* focus) {
     if (!focus) return E_POINTER;

@@ -90,6 +90,8 @@ protected:
 private:
     // Whether the object still stands for a window and `child` names one of its parts.
     HRESULT Check(const VARIANT& child, long& id) const;
+    // The answer for a text that no object here has.
+    HRESULT NoText(const VARIANT& child, BSTR* text) const;
     template <class Answer>
     HRESULT Guarded(Answer answer) const;
 

@@ -14,7 +14,6 @@
 
 #include "app/ResourceIds.h"
 #include "generator/Cp1251.h"
-#include "generator/RandomSource.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/HelpAuthor.h"
 #include "ui/HelpLinks.h"
@@ -27,8 +26,6 @@ using cp1251::Literal;
 using wintest::Pump;
 
 constexpr long kUp = 1, kDown = 2;
-
-TTimeOfDay FixedClock() { return {12, 34, 56, 789}; }
 
 VARIANT Child(long id) {
     VARIANT child;
@@ -141,15 +138,6 @@ private:
 
 class AccessibilityTest : public wintest::ProgramWindowsTest {
 protected:
-    void SetUp() override {
-        ProgramWindowsTest::SetUp();
-        SetClock(&FixedClock);
-    }
-    void TearDown() override {
-        SetClock(nullptr);
-        ProgramWindowsTest::TearDown();
-    }
-
     HWND Child1(int id) const { return GetDlgItem(form1->Handle(), id); }
     HWND FieldEdit(int id) const { return GetDlgItem(Child1(id), ID_SpinField_Edit); }
 
