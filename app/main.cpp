@@ -1,6 +1,7 @@
 // Start-up and shutdown of Vantrel.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "ui/Title.h"
 #include "ui/Unit1.h"
@@ -9,6 +10,9 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitCommonControls();  // the manifest's visual styles need comctl32 loaded first
+    // Screen readers reach the controls' accessible objects through COM, and
+    // the shell opens the help window's links better with it.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     win::Application& application = win::App();
     application.SetTitle(kTitle.str());
     application.CreateForm(Form1);  // the first window created is the main window

@@ -131,6 +131,9 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CONTEXTMENU:
         ShowContextMenu(point);
         return 0;
+    case WM_GETOBJECT:
+        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
+        break;
     }
     bool handled = true;
     const LRESULT result = EditMessage(message, wParam, lParam, handled);
@@ -174,6 +177,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     }
     case EM_REPLACESEL:
         ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
+        if (!wParam) NotifyValueChange(hwnd_);  // undoable changes tell it themselves
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         Settle();
@@ -258,6 +262,8 @@ void CenteredMemo::ReplaceRange(int start, int end, std::wstring_view text, bool
     typing_ = false;
     caretToView_ = true;
     TextChanged();
+    // The user's edits; a series of changes by the program is told once, by its caller.
+    if (undoable) NotifyValueChange(hwnd_);
 }
 
 void CenteredMemo::SetWholeText(std::wstring_view text) {
@@ -268,6 +274,7 @@ void CenteredMemo::SetWholeText(std::wstring_view text) {
     firstLine_ = 0;
     xOffset_ = 0;
     TextChanged();
+    NotifyValueChange(hwnd_);
 }
 
 void CenteredMemo::ShowTextStart() {
@@ -290,6 +297,7 @@ void CenteredMemo::Undo() {
     typing_ = false;
     caretToView_ = true;
     TextChanged();
+    NotifyValueChange(hwnd_);
 }
 
 void CenteredMemo::Copy() const {

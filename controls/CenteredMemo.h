@@ -22,6 +22,8 @@
 
 #include "common/TextBuffer.h"
 #include "controls/LineMetrics.h"
+#include "controls/MemoAccessible.h"
+#include "win/Accessible.h"
 #include "win/Control.h"
 
 namespace win {
@@ -33,10 +35,14 @@ public:
     const TextBuffer& Buffer() const { return buffer_; }
     // Selection from `anchor` to the caret, as EM_SETSEL.
     void Select(int anchor, int caret);
-    // Replaces the characters [start, end) and puts the caret behind the new text.
+    // Replaces the characters [start, end) and puts the caret behind the new
+    // text. Screen readers are not told: the caller tells them once, with
+    // NotifyValueChange, when its series of changes is done.
     void Replace(int start, int end, std::wstring_view text);
     // Shows the first line, scrolled fully to the left.
     void ShowTextStart();
+    // What WM_GETOBJECT hands to screen readers for the client area.
+    Accessible* AccessibleObject() { return accessible_.Get(); }
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
@@ -123,6 +129,7 @@ private:
     bool caretToView_ = false;  // Settle is to bring the caret into view
     bool invalid_ = false;      // a repaint has been asked for
     SCROLLINFO shownScroll_{};  // what the scroll bar was last told
+    AccessibleSlot accessible_{[this] { return NewMemoAccessible(*this); }};
 };
 
 }  // namespace win

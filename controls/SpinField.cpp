@@ -179,6 +179,13 @@ LRESULT SpinField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         EndPress();
         return 0;
+    case WM_COMMAND:
+        // Typed, pasted or stepped: the number changed.
+        if (HIWORD(wParam) == EN_CHANGE) NotifyValueChange(hwnd_);
+        break;
+    case WM_GETOBJECT:
+        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
+        break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

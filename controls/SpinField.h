@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "common/SpinRules.h"
+#include "controls/SpinAccessible.h"
+#include "win/Accessible.h"
 #include "win/Control.h"
 
 namespace win {
@@ -36,6 +38,10 @@ public:
     RECT ButtonRect() const;
     // The half of the button held down by the mouse, or None.
     spin::Half PressedHalf() const { return hovering_ ? pressed_ : spin::Half::None; }
+    // A step, +1 up or -1 down, as the arrow keys and the button make it.
+    void Step(int direction) const;
+    // What WM_GETOBJECT hands to screen readers for the client area.
+    Accessible* AccessibleObject() { return accessible_.Get(); }
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
@@ -49,7 +55,6 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void Step(int direction) const;
     void FocusLeft(HWND gainer) const;
     void Paint(HDC dc) const;
     spin::Half HalfAt(LPARAM point) const;
@@ -62,6 +67,7 @@ private:
     spin::Half pressed_ = spin::Half::None;
     bool hovering_ = false;   // the pointer is over the pressed half
     bool repeating_ = false;  // the first delay is over
+    AccessibleSlot accessible_{[this] { return NewSpinAccessible(*this); }};
 };
 
 }  // namespace win

@@ -32,4 +32,5 @@ void TOutputMemo::FinishOutput() {
     if (EndsWithLineBreak(Buffer().Text())) Replace(end - static_cast<int>(kLineBreak.size()), end, L"");
     Select(0, 0);
     ShowTextStart();
+    win::NotifyValueChange(Handle());  // once for all the lines
 }

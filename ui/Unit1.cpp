@@ -45,6 +45,8 @@ constexpr int kClientHeight = 425;
 // The default of the other-characters field: 31 characters, no blank.
 constexpr auto kDefaultOther = Literal(u8"@#$%&№()[]{}=+-*/|\\`~\"'^!?.,:;_");
 constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
+// What screen readers call the output area.
+constexpr auto kOutputName = Literal(u8"пароли");
 
 }  // namespace
 
@@ -87,6 +89,10 @@ void TForm1::BuildControls() {
     };
     for (const Row& row : layout) Place(row.control, row.args);
     for (win::SpinField* count : {&RxSpin_Strok, &RxSpin_Simv}) count->SetHint(kHint.view());
+    // Screen readers name each count field after the label beside it.
+    RxSpin_Simv.SetAccessibleName(Lab_Simv.Text());
+    RxSpin_Strok.SetAccessibleName(Lab_Strok.Text());
+    Memo1.SetAccessibleName(kOutputName.str());
 
     // The window starts with the options' defaults, except that the
     // other-characters field keeps its layout's text: a settings file without

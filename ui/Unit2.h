@@ -7,6 +7,7 @@
 
 #include "controls/ReadOnlyMemo.h"
 #include "win/Form.h"
+#include "win/Link.h"
 #include "win/Shell.h"
 #include "win/Static.h"
 #include "win/Tooltip.h"
@@ -16,8 +17,8 @@ public:
     win::ReadOnlyMemo Memo1;
     win::FlatReadOnlyMemo Memo2;
     win::StaticText SText_PName;
-    win::StaticText SText_Post;
-    win::StaticText SText_Site;
+    win::Link SText_Post;
+    win::Link SText_Site;
 
     void FormCreate() override;
     bool FormKeyDown(WORD key) override;

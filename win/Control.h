@@ -66,6 +66,10 @@ public:
     // Colours for WM_CTLCOLOR*; nullptr leaves the system's.
     HBRUSH PaintColors(HDC dc);
 
+    // What screen readers call a control that describes itself (cp1251).
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::string cp1251) { accessibleName_ = std::move(cp1251); }
+
 protected:
     const Colors& GivenColors() const { return colors_; }
     // Makes the window; the default makes a window of WindowClass().
@@ -80,6 +84,7 @@ private:
     int id_ = 0;
     Colors colors_;
     HBRUSH brush_ = nullptr;
+    std::string accessibleName_;
 };
 
 }  // namespace win

@@ -252,6 +252,10 @@ class Inspector:
     def clipboard(self):
         return self.must("clipboard")
 
+    def object(self, hwnd):
+        """The window's answer to WM_GETOBJECT for its client area."""
+        return self.must("object %d" % hwnd)
+
     def metrics(self):
         return self.must("metrics")
 

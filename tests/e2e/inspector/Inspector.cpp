@@ -10,6 +10,7 @@
 //   sel <hwnd>           an edit control's selection, first visible line, lines
 //   focus <hwnd>         focus, active and capture window of <hwnd>'s thread
 //   clipboard            the clipboard's text
+//   object <hwnd>        WM_GETOBJECT for the client area, as a screen reader asks
 //   metrics              screen size and the sizes of title bars and borders
 //   launch <show> <exe>  starts <exe> with that show command, returns its pid
 //   wait <pid> <ms>      waits for a process to end, returns its exit code
@@ -22,6 +23,7 @@
 #define UNICODE
 #endif
 #include <windows.h>
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -414,6 +416,33 @@ std::string CmdSend(const Args& a) {
   return Ok(Obj().Num("result", static_cast<long long>(result)));
 }
 
+// A screen reader's first question to a window: WM_GETOBJECT for its client
+// area (OBJID_CLIENT). "result" is the raw answer: a reference to an object of
+// the window's own (positive), the error of making one (negative), or 0 where
+// the window leaves its description to the system. A reference is taken up
+// again, so that the program does not keep it, and the object's role reported.
+std::string CmdObject(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(h, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)),
+                           SMTO_ABORTIFHUNG, kTimeoutMs, &result))
+    return Fail(L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError()));
+  const auto answer = static_cast<LRESULT>(result);
+  Obj o;
+  o.Num("result", static_cast<long long>(answer));
+  IAccessible* object = nullptr;
+  if (answer > 0 && SUCCEEDED(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)))) {
+    VARIANT self, role;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VariantInit(&role);
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) o.Num("role", role.lVal);
+    object->Release();
+  }
+  return Ok(o);
+}
+
 struct Command {
   const wchar_t* name;
   std::string (*run)(const Args&);
@@ -424,6 +453,7 @@ const Command kCommands[] = {
     {L"text", CmdText},       {L"sel", CmdSel},             {L"focus", CmdFocus},
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
+    {L"object", CmdObject},
 };
 
 // ---- the loop ---------------------------------------------------------------
@@ -458,6 +488,7 @@ bool ReadLine(std::string& line) {
 }  // namespace
 
 int main() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the objects that `object` takes up
   std::string raw;
   while (ReadLine(raw)) {
     std::wstring line = Wide(raw);

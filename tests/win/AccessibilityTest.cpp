@@ -1,0 +1,437 @@
+// What screen readers and magnifiers get from the program's windows, read in
+// this process from the objects that WM_GETOBJECT hands out: the output area
+// as an editable text with the passwords as its value and the system caret,
+// the count fields as spin buttons whose two halves step the number, the help
+// window's links, the value-change events, and the standard controls left to
+// the system's own descriptions.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <oleacc.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/ResourceIds.h"
+#include "common/Cp1251.h"
+#include "tests/win/ProgramWindows.h"
+#include "ui/HelpAuthor.h"
+#include "common/HelpLinks.h"
+#include "win/Accessible.h"
+#include "win/Text.h"
+
+namespace {
+
+using cp1251::Literal;
+using wintest::Pump;
+
+constexpr long kUp = 1, kDown = 2;
+
+VARIANT Child(long id) {
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+std::wstring Wide(std::string_view cp1251) { return win::Widen(cp1251); }
+
+// The answers of one accessible object, as a screen reader asks for them.
+struct Reader {
+    IAccessible* object;
+
+    long Role(long child = CHILDID_SELF) const {
+        VARIANT role;
+        EXPECT_EQ(object->get_accRole(Child(child), &role), S_OK);
+        return role.vt == VT_I4 ? role.lVal : -1;
+    }
+    long State(long child = CHILDID_SELF) const {
+        VARIANT state;
+        EXPECT_EQ(object->get_accState(Child(child), &state), S_OK);
+        return state.vt == VT_I4 ? state.lVal : -1;
+    }
+    static std::wstring Take(HRESULT result, BSTR text) {
+        std::wstring taken = SUCCEEDED(result) && text ? std::wstring(text, SysStringLen(text)) : L"<none>";
+        SysFreeString(text);
+        return taken;
+    }
+    std::wstring Name(long child = CHILDID_SELF) const {
+        BSTR text = nullptr;
+        const HRESULT result = object->get_accName(Child(child), &text);
+        return Take(result, text);
+    }
+    std::wstring Value(long child = CHILDID_SELF) const {
+        BSTR text = nullptr;
+        const HRESULT result = object->get_accValue(Child(child), &text);
+        return Take(result, text);
+    }
+    std::wstring DefaultAction(long child = CHILDID_SELF) const {
+        BSTR text = nullptr;
+        const HRESULT result = object->get_accDefaultAction(Child(child), &text);
+        return Take(result, text);
+    }
+    RECT Location(long child = CHILDID_SELF) const {
+        long left = 0, top = 0, width = 0, height = 0;
+        EXPECT_EQ(object->accLocation(&left, &top, &width, &height, Child(child)), S_OK);
+        return {left, top, left + width, top + height};
+    }
+    long ChildCount() const {
+        long count = -1;
+        EXPECT_EQ(object->get_accChildCount(&count), S_OK);
+        return count;
+    }
+    // The child under a point of the screen; -1 for none.
+    long HitTest(POINT screen) const {
+        VARIANT child;
+        const HRESULT result = object->accHitTest(screen.x, screen.y, &child);
+        return result == S_OK && child.vt == VT_I4 ? child.lVal : -1;
+    }
+};
+
+RECT WindowBounds(HWND window) {
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    return bounds;
+}
+
+void ExpectSameRect(const RECT& actual, const RECT& expected, const char* what) {
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+// Value-change events of this process, as an out-of-context hook hears them
+// in the message loop.
+class ValueChanges {
+public:
+    ValueChanges() {
+        heard_ = &events_;
+        hook_ = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, &Heard,
+                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~ValueChanges() {
+        UnhookWinEvent(hook_);
+        heard_ = nullptr;
+    }
+    bool Hooked() const { return hook_ != nullptr; }
+    int For(HWND window) const {
+        int count = 0;
+        for (const auto& event : events_)
+            if (event.window == window && event.object == OBJID_CLIENT && event.child == CHILDID_SELF) ++count;
+        return count;
+    }
+    void Clear() { events_.clear(); }
+
+private:
+    struct Event {
+        HWND window;
+        LONG object, child;
+    };
+    static void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (heard_) heard_->push_back({window, object, child});
+    }
+    static inline std::vector<Event>* heard_ = nullptr;
+    std::vector<Event> events_;
+    HWINEVENTHOOK hook_ = nullptr;
+};
+
+class AccessibilityTest : public wintest::ProgramWindowsTest {
+protected:
+    HWND Child1(int id) const { return GetDlgItem(form1->Handle(), id); }
+    HWND FieldEdit(int id) const { return GetDlgItem(Child1(id), ID_SpinField_Edit); }
+
+    void Generate() {
+        form1->But_StartClick();
+        Pump();
+    }
+
+    std::wstring MemoText() const {
+        const HWND memo = Child1(ID_Memo1);
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+};
+
+TEST_F(AccessibilityTest, OutputAreaIsAnEditableTextWhoseValueIsThePasswords) {
+    const Reader memo{form1->Memo1.AccessibleObject()};
+    const HWND window = Child1(ID_Memo1);
+    EXPECT_EQ(memo.Role(), ROLE_SYSTEM_TEXT);
+    EXPECT_EQ(memo.Name(), Wide(Literal(u8"пароли")));
+    EXPECT_EQ(memo.ChildCount(), 0);
+    // Before Generate: empty, and the focus is on the digits box.
+    EXPECT_EQ(memo.Value(), L"");
+    EXPECT_EQ(memo.State() & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY |
+                              STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE),
+              STATE_SYSTEM_FOCUSABLE);
+    ExpectSameRect(memo.Location(), WindowBounds(window), "before");
+
+    // Russian letters only, so that the value shows the text's way from cp1251 to UTF-16.
+    form1->CB_N.SetChecked(false);
+    form1->CB_LS.SetChecked(false);
+    form1->CB_RB.SetChecked(true);
+    Generate();
+    const std::wstring value = memo.Value();
+    EXPECT_EQ(value, MemoText());
+    ASSERT_EQ(value.size(), 10 * 5 + 9 * 2u);  // ten passwords of five letters, one a line
+    for (std::size_t line = 0; line < 10; ++line) {
+        const std::wstring password = value.substr(line * 7, 5);
+        for (const wchar_t letter : password) EXPECT_TRUE(letter >= L'А' && letter <= L'Я') << line;
+    }
+    EXPECT_EQ(memo.State() & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY),
+              STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+    ExpectSameRect(memo.Location(), WindowBounds(window), "after");
+
+    // The user's edits show in the value at once.
+    SendMessageW(window, WM_CHAR, L'Ж', 1);
+    EXPECT_EQ(memo.Value(), L"Ж" + value);
+    // With the window moved, the location follows it.
+    SetWindowPos(form1->Handle(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ExpectSameRect(memo.Location(), WindowBounds(window), "moved");
+    // Focus elsewhere: no longer focused.
+    form1->FocusControl(form1->CB_N);
+    EXPECT_EQ(memo.State() & STATE_SYSTEM_FOCUSED, 0);
+}
+
+TEST_F(AccessibilityTest, GenerateAndEditsRaiseValueChangeEvents) {
+    ValueChanges events;
+    ASSERT_TRUE(events.Hooked());
+    const HWND memo = Child1(ID_Memo1);
+    Pump();
+    events.Clear();
+    Generate();
+    // The area is emptied and then filled: told at most twice, not once a password.
+    EXPECT_GE(events.For(memo), 1);
+    EXPECT_LE(events.For(memo), 2);
+
+    events.Clear();
+    SendMessageW(memo, WM_CHAR, L'7', 1);
+    SendMessageW(memo, WM_CHAR, VK_BACK, 1);
+    Pump();
+    EXPECT_EQ(events.For(memo), 2);
+
+    // A count field tells of its number's changes too, stepped or typed.
+    const HWND field = Child1(ID_RxSpin_Simv);
+    events.Clear();
+    form1->RxSpin_Simv.Step(+1);
+    SetWindowTextW(FieldEdit(ID_RxSpin_Simv), L"42");
+    Pump();
+    EXPECT_EQ(events.For(field), 2);
+}
+
+TEST_F(AccessibilityTest, OutputAreaCarriesTheSystemCaretWhileItHasTheFocus) {
+    Generate();
+    const HWND memo = Child1(ID_Memo1);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.hwndCaret, memo);
+    RECT client;
+    GetClientRect(memo, &client);
+    const RECT atStart = info.rcCaret;
+    EXPECT_GE(atStart.left, client.left);
+    EXPECT_LE(atStart.right, client.right);
+    EXPECT_GE(atStart.top, client.top);
+    EXPECT_LE(atStart.bottom, client.bottom);
+    EXPECT_GT(atStart.bottom, atStart.top);
+
+    // The caret moves with the text cursor, so a magnifier can follow it.
+    SendMessageW(memo, WM_KEYDOWN, VK_END, 1);
+    Pump();
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_GT(info.rcCaret.left, atStart.left);
+    EXPECT_EQ(info.rcCaret.top, atStart.top);
+    SendMessageW(memo, WM_KEYDOWN, VK_DOWN, 1);
+    Pump();
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_GT(info.rcCaret.top, atStart.top);
+
+    form1->FocusControl(form1->But_Help);
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_NE(info.hwndCaret, memo);
+}
+
+TEST_F(AccessibilityTest, CountFieldsAreSpinButtonsNamedByTheirLabels) {
+    const struct {
+        win::SpinField& field;
+        int id;
+        std::wstring name, value;
+    } rows[] = {
+        {form1->RxSpin_Simv, ID_RxSpin_Simv, Wide(Literal(u8"количество символов в пароле")), L"5"},
+        {form1->RxSpin_Strok, ID_RxSpin_Strok, Wide(Literal(u8"количество паролей")), L"10"},
+    };
+    for (const auto& row : rows) {
+        const Reader spin{row.field.AccessibleObject()};
+        EXPECT_EQ(spin.Role(), ROLE_SYSTEM_SPINBUTTON) << row.id;
+        EXPECT_EQ(spin.Name(), row.name) << row.id;
+        EXPECT_EQ(spin.Value(), row.value) << row.id;
+        ExpectSameRect(spin.Location(), WindowBounds(Child1(row.id)), "field");
+        ASSERT_EQ(spin.ChildCount(), 2) << row.id;
+
+        RECT button = row.field.ButtonRect();
+        MapWindowPoints(Child1(row.id), nullptr, reinterpret_cast<POINT*>(&button), 2);
+        const struct {
+            long child;
+            std::wstring name;
+        } halves[] = {{kUp, Wide(Literal(u8"вверх"))}, {kDown, Wide(Literal(u8"вниз"))}};
+        for (const auto& half : halves) {
+            EXPECT_EQ(spin.Role(half.child), ROLE_SYSTEM_PUSHBUTTON) << half.child;
+            EXPECT_EQ(spin.Name(half.child), half.name);
+            EXPECT_EQ(spin.DefaultAction(half.child), Wide(Literal(u8"Нажать")));
+            EXPECT_EQ(spin.State(half.child) & (STATE_SYSTEM_PRESSED | STATE_SYSTEM_INVISIBLE), 0);
+            ExpectSameRect(spin.Location(half.child), button, "half");
+        }
+        // The halves meet on the diagonal from the lower left to the upper right.
+        const int last = button.right - button.left - 1;
+        EXPECT_EQ(spin.HitTest({button.left + 1, button.top + 1}), kUp);
+        EXPECT_EQ(spin.HitTest({button.left, button.top + last}), kUp);
+        EXPECT_EQ(spin.HitTest({button.left + last, button.top + last}), kDown);
+        EXPECT_EQ(spin.HitTest({button.left - 3, button.top + last / 2}), CHILDID_SELF);
+        EXPECT_EQ(spin.HitTest({button.right + 20, button.top}), -1);
+    }
+}
+
+TEST_F(AccessibilityTest, DefaultActionsOfTheHalvesStepTheFieldWithinRange) {
+    const struct {
+        const wchar_t* text;
+        long half;
+        const wchar_t* after;
+    } cases[] = {
+        {L"5", kUp, L"6"},       {L"5", kDown, L"4"},   {L"1024", kUp, L"1024"}, {L"1", kDown, L"1"},
+        {L"2000", kDown, L"1024"}, {L"0", kUp, L"1"},  {L"007", kUp, L"8"},     {L"", kUp, L"2"},
+    };
+    IAccessible* object = form1->RxSpin_Strok.AccessibleObject();
+    const Reader spin{object};
+    const HWND edit = FieldEdit(ID_RxSpin_Strok);
+    for (const auto& c : cases) {
+        SetWindowTextW(edit, c.text);
+        EXPECT_EQ(object->accDoDefaultAction(Child(c.half)), S_OK) << c.text;
+        EXPECT_EQ(spin.Value(), c.after) << c.text << " " << c.half;
+        EXPECT_EQ(form1->RxSpin_Strok.Value(), std::stoi(c.after)) << c.text;
+    }
+    // The field itself has no default action, and there is no third child.
+    SetWindowTextW(edit, L"7");
+    EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(object->accDoDefaultAction(Child(3)), E_INVALIDARG);
+    EXPECT_EQ(spin.Value(), L"7");
+}
+
+TEST_F(AccessibilityTest, NavigationLeadsFromTheFieldToItsHalvesAndBetweenThem) {
+    IAccessible* object = form1->RxSpin_Simv.AccessibleObject();
+    const struct {
+        long from, direction, to;  // -1: nowhere
+    } steps[] = {
+        {CHILDID_SELF, NAVDIR_FIRSTCHILD, kUp}, {CHILDID_SELF, NAVDIR_LASTCHILD, kDown},
+        {kUp, NAVDIR_NEXT, kDown},              {kDown, NAVDIR_PREVIOUS, kUp},
+        {kDown, NAVDIR_NEXT, -1},               {kUp, NAVDIR_PREVIOUS, -1},
+    };
+    for (const auto& step : steps) {
+        VARIANT end;
+        const HRESULT result = object->accNavigate(step.direction, Child(step.from), &end);
+        if (step.to < 0) {
+            EXPECT_EQ(result, S_FALSE) << step.from << " " << step.direction;
+            EXPECT_EQ(end.vt, VT_EMPTY);
+        } else {
+            EXPECT_EQ(result, S_OK) << step.from << " " << step.direction;
+            EXPECT_EQ(end.vt, VT_I4);
+            EXPECT_EQ(end.lVal, step.to);
+        }
+    }
+    // The memo has no children to go to.
+    VARIANT end;
+    EXPECT_EQ(form1->Memo1.AccessibleObject()->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &end), S_FALSE);
+}
+
+TEST_F(AccessibilityTest, HelpLinksAreLinksWhoseDefaultActionOpensThem) {
+    std::vector<std::string> opened;
+    form2->OpenLink = [&opened](HWND, const std::string& target) { opened.push_back(target); };
+    const struct {
+        win::Link& link;
+        std::string caption, target;
+    } rows[] = {
+        {form2->SText_Site, help::kAuthorSite.str(), help::SiteTarget(help::kAuthorSite.view())},
+        {form2->SText_Post, help::kAuthorName.str(), help::MailTarget(help::kAuthorMail.view(), win::App().Title())},
+    };
+    for (const auto& row : rows) {
+        IAccessible* object = row.link.AccessibleObject();
+        const Reader link{object};
+        EXPECT_EQ(link.Role(), ROLE_SYSTEM_LINK);
+        EXPECT_EQ(link.Name(), Wide(row.caption));
+        EXPECT_TRUE(link.State() & STATE_SYSTEM_LINKED);
+        EXPECT_EQ(link.DefaultAction(), Wide(Literal(u8"Перейти")));
+        opened.clear();
+        EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+        Pump();  // the click arrives after the call has returned
+        ASSERT_EQ(opened.size(), 1u) << row.target;
+        EXPECT_EQ(opened[0], row.target);
+    }
+}
+
+TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepTheSystemsAnswer) {
+    const HWND own[] = {Child1(ID_Memo1), Child1(ID_RxSpin_Simv), Child1(ID_RxSpin_Strok),
+                        GetDlgItem(form2->Handle(), ID_SText_Site), GetDlgItem(form2->Handle(), ID_SText_Post)};
+    for (const HWND window : own) {
+        const LRESULT answer = SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        EXPECT_NE(answer, 0) << GetDlgCtrlID(window);
+        if (answer > 0) {  // Windows: the reference leads to the object
+            IAccessible* object = nullptr;
+            ASSERT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+            object->Release();
+        }
+        // Every other part of the window is the system's to describe.
+        for (const LONG part : {OBJID_WINDOW, OBJID_VSCROLL, OBJID_CARET})
+            EXPECT_EQ(SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)),
+                      DefWindowProcW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)))
+                << GetDlgCtrlID(window) << " " << part;
+    }
+    // The standard controls answer as a fresh one of their class does.
+    const HWND standard[] = {Child1(ID_CB_N),      Child1(ID_But_Start),        Child1(ID_Edit_Other),
+                             FieldEdit(ID_RxSpin_Simv), GetDlgItem(form2->Handle(), ID_Help_Memo1),
+                             GetDlgItem(form2->Handle(), ID_SText_PName)};
+    for (const HWND window : standard) {
+        wchar_t windowClass[64];
+        GetClassNameW(window, windowClass, 64);
+        const HWND fresh = CreateWindowExW(0, windowClass, L"", WS_CHILD | static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                                           0, 0, 10, 10, form1->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_TRUE(fresh) << GetDlgCtrlID(window);
+        EXPECT_EQ(SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)),
+                  SendMessageW(fresh, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)))
+            << GetDlgCtrlID(window);
+        DestroyWindow(fresh);
+    }
+}
+
+TEST_F(AccessibilityTest, ObjectsHeldPastTheirWindowsAnswerThatTheyAreGone) {
+    IAccessible* memo = form1->Memo1.AccessibleObject();
+    IAccessible* link = form2->SText_Site.AccessibleObject();
+    memo->AddRef();
+    link->AddRef();
+    win::App().DestroyForms();
+    Form2 = nullptr;
+    Form1 = nullptr;
+    BSTR name = nullptr;
+    EXPECT_EQ(memo->get_accName(Child(CHILDID_SELF), &name), RPC_E_DISCONNECTED);
+    EXPECT_EQ(name, nullptr);
+    VARIANT role;
+    EXPECT_EQ(link->get_accRole(Child(CHILDID_SELF), &role), RPC_E_DISCONNECTED);
+    EXPECT_EQ(link->accDoDefaultAction(Child(CHILDID_SELF)), RPC_E_DISCONNECTED);
+    EXPECT_EQ(memo->Release(), 0u);
+    EXPECT_EQ(link->Release(), 0u);
+}
+
+TEST(AccessibleName, CaptionsBecomeOneLine) {
+    const struct {
+        const wchar_t* caption;
+        const wchar_t* name;
+    } cases[] = {
+        {L"количество \r\nсимволов \r\nв пароле", L"количество символов в пароле"},
+        {L"количество \r\nпаролей", L"количество паролей"},
+        {L"  a \t b  ", L"a b"},
+        {L"\r\n", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(win::OneLine(c.caption), c.name) << c.caption;
+}
+
+}  // namespace

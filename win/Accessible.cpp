@@ -1,0 +1,361 @@
+#include "win/Accessible.h"
+
+#include "win/Application.h"
+
+namespace win {
+
+namespace {
+
+// The answer of an object whose control has gone.
+constexpr HRESULT kGone = RPC_E_DISCONNECTED;
+
+// The description of IAccessible that IDispatch clients (scripts) call
+// through; kept for the whole run. Without it IDispatch calls fail.
+ITypeInfo* AccessibleTypeInfo() {
+    static ITypeInfo* const info = [] {
+        ITypeLib* library = nullptr;
+        if (FAILED(LoadRegTypeLib(LIBID_Accessibility, 1, 1, LOCALE_NEUTRAL, &library)) &&
+            FAILED(LoadTypeLib(L"oleacc.dll", &library)))
+            return static_cast<ITypeInfo*>(nullptr);
+        ITypeInfo* found = nullptr;
+        if (FAILED(library->GetTypeInfoOfGuid(IID_IAccessible, &found))) found = nullptr;
+        library->Release();
+        return found;
+    }();
+    return info;
+}
+
+HRESULT Text(const std::wstring& text, BSTR* out) {
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+void SetChild(VARIANT* out, long child) {
+    out->vt = VT_I4;
+    out->lVal = child;
+}
+
+}  // namespace
+
+template <class Answer>
+HRESULT Accessible::Guarded(Answer answer) const {
+    try {
+        return answer();
+    } catch (...) {
+        App().HandleException();
+        return E_FAIL;
+    }
+}
+
+HRESULT Accessible::Check(const VARIANT& child, long& id) const {
+    if (!window_ || !IsWindow(window_)) return kGone;
+    if (child.vt != VT_I4 || child.lVal < CHILDID_SELF || child.lVal > ChildCount()) return E_INVALIDARG;
+    id = child.lVal;
+    return S_OK;
+}
+
+long Accessible::WindowState() const {
+    long state = 0;
+    if (!IsWindowVisible(window_)) state |= STATE_SYSTEM_INVISIBLE;
+    if (!IsWindowEnabled(window_)) state |= STATE_SYSTEM_UNAVAILABLE;
+    return state;
+}
+
+RECT Accessible::Location(long) const {
+    RECT bounds{};
+    GetWindowRect(window_, &bounds);
+    return bounds;
+}
+
+HRESULT Accessible::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible)
+        *object = static_cast<IAccessible*>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG Accessible::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+
+ULONG Accessible::Release() {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+}
+
+HRESULT Accessible::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = AccessibleTypeInfo() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT Accessible::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    if (index != 0) return DISP_E_BADINDEX;
+    if (!AccessibleTypeInfo()) return E_NOTIMPL;
+    *info = AccessibleTypeInfo();
+    (*info)->AddRef();
+    return S_OK;
+}
+
+HRESULT Accessible::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
+    if (!AccessibleTypeInfo()) return E_NOTIMPL;
+    return DispGetIDsOfNames(AccessibleTypeInfo(), names, count, ids);
+}
+
+HRESULT Accessible::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                           EXCEPINFO* exception, UINT* argumentError) {
+    if (!AccessibleTypeInfo()) return E_NOTIMPL;
+    return DispInvoke(static_cast<IAccessible*>(this), AccessibleTypeInfo(), member, flags, params, result, exception,
+                      argumentError);
+}
+
+HRESULT Accessible::get_accParent(IDispatch** parent) {
+    if (!parent) return E_POINTER;
+    *parent = nullptr;
+    if (!window_ || !IsWindow(window_)) return kGone;
+    // A client area's parent is the window around it, which the system describes.
+    const HRESULT result = AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                                      reinterpret_cast<void**>(parent));
+    return SUCCEEDED(result) && *parent ? S_OK : S_FALSE;
+}
+
+HRESULT Accessible::get_accChildCount(long* count) {
+    if (!count) return E_POINTER;
+    if (!window_ || !IsWindow(window_)) return kGone;
+    return Guarded([&] {
+        *count = ChildCount();
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::get_accChild(VARIANT child, IDispatch** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    // The children are simple parts of this object, with no object of their own.
+    return S_FALSE;
+}
+
+HRESULT Accessible::get_accName(VARIANT child, BSTR* name) {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] { return Text(Name(id), name); });
+}
+
+HRESULT Accessible::get_accValue(VARIANT child, BSTR* value) {
+    if (!value) return E_POINTER;
+    *value = nullptr;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        const std::optional<std::wstring> text = Value(id);
+        return text ? Text(*text, value) : DISP_E_MEMBERNOTFOUND;
+    });
+}
+
+HRESULT Accessible::NoText(const VARIANT& child, BSTR* text) const {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return S_FALSE;
+}
+
+HRESULT Accessible::get_accDescription(VARIANT child, BSTR* description) { return NoText(child, description); }
+
+HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role) {
+    if (!role) return E_POINTER;
+    VariantInit(role);
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        SetChild(role, Role(id));
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::get_accState(VARIANT child, VARIANT* state) {
+    if (!state) return E_POINTER;
+    VariantInit(state);
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        SetChild(state, State(id));
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) { return NoText(child, help); }
+
+HRESULT Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
+    if (!file || !topic) return E_POINTER;
+    *file = nullptr;
+    *topic = 0;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return S_FALSE;
+}
+
+// No caption of the program has an underlined letter.
+HRESULT Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) { return NoText(child, shortcut); }
+
+HRESULT Accessible::get_accFocus(VARIANT* focus) {
+    if (!focus) return E_POINTER;
+    VariantInit(focus);
+    if (!window_ || !IsWindow(window_)) return kGone;
+    const HWND focused = GetFocus();
+    if (focused == window_) {
+        SetChild(focus, CHILDID_SELF);
+        return S_OK;
+    }
+    // A window inside this one, such as a count field's text box, has an object of its own.
+    if (focused && IsChild(window_, focused)) {
+        IDispatch* object = nullptr;
+        if (SUCCEEDED(AccessibleObjectFromWindow(focused, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                                 reinterpret_cast<void**>(&object))) &&
+            object) {
+            focus->vt = VT_DISPATCH;
+            focus->pdispVal = object;
+            return S_OK;
+        }
+    }
+    return S_FALSE;
+}
+
+HRESULT Accessible::get_accSelection(VARIANT* selection) {
+    if (!selection) return E_POINTER;
+    VariantInit(selection);
+    return window_ && IsWindow(window_) ? DISP_E_MEMBERNOTFOUND : kGone;
+}
+
+HRESULT Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+    if (!action) return E_POINTER;
+    *action = nullptr;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        const std::wstring text = DefaultAction(id);
+        return text.empty() ? S_FALSE : Text(text, action);
+    });
+}
+
+HRESULT Accessible::accSelect(long flags, VARIANT child) {
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    // Only the focus can be given, and only to an object that can take it.
+    if (flags != SELFLAG_TAKEFOCUS || id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
+    return Guarded([&] {
+        if (!(State(id) & STATE_SYSTEM_FOCUSABLE)) return DISP_E_MEMBERNOTFOUND;
+        SetFocus(window_);
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
+    if (!left || !top || !width || !height) return E_POINTER;
+    *left = *top = *width = *height = 0;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        const RECT bounds = Location(id);
+        *left = bounds.left;
+        *top = bounds.top;
+        *width = bounds.right - bounds.left;
+        *height = bounds.bottom - bounds.top;
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
+    if (!end) return E_POINTER;
+    VariantInit(end);
+    long id = 0;
+    if (const HRESULT checked = Check(start, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        const long count = ChildCount();
+        long found = CHILDID_SELF;
+        if (id == CHILDID_SELF) {
+            // From the object itself only into its children; its siblings are its window's to find.
+            if (direction == NAVDIR_FIRSTCHILD && count > 0) found = 1;
+            if (direction == NAVDIR_LASTCHILD && count > 0) found = count;
+        } else {
+            if (direction == NAVDIR_NEXT && id < count) found = id + 1;
+            if (direction == NAVDIR_PREVIOUS && id > 1) found = id - 1;
+        }
+        if (found == CHILDID_SELF) return S_FALSE;
+        SetChild(end, found);
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::accHitTest(long left, long top, VARIANT* child) {
+    if (!child) return E_POINTER;
+    VariantInit(child);
+    if (!window_ || !IsWindow(window_)) return kGone;
+    return Guarded([&] {
+        const POINT point{left, top};
+        RECT bounds{};
+        GetWindowRect(window_, &bounds);
+        if (!PtInRect(&bounds, point)) return S_FALSE;
+        SetChild(child, ChildAt(point));
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::accDoDefaultAction(VARIANT child) {
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return Guarded([&] {
+        if (DefaultAction(id).empty()) return DISP_E_MEMBERNOTFOUND;
+        DoDefaultAction(id);
+        return S_OK;
+    });
+}
+
+HRESULT Accessible::put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
+
+HRESULT Accessible::put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
+
+AccessibleSlot::~AccessibleSlot() {
+    if (!object_) return;
+    object_->Disconnect();
+    object_->Release();
+}
+
+Accessible* AccessibleSlot::Get() {
+    if (!object_) object_ = make_();
+    return object_;
+}
+
+std::optional<LRESULT> AccessibleSlot::Answer(WPARAM wParam, LPARAM lParam) {
+    // The object id is a DWORD: on 64-bit Windows lParam may arrive sign-extended or not.
+    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
+    return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(Get()));
+}
+
+std::wstring OneLine(std::wstring_view caption) {
+    std::wstring line;
+    bool blank = false;
+    for (const wchar_t c : caption) {
+        if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n') {
+            blank = !line.empty();
+            continue;
+        }
+        if (blank) line += L' ';
+        blank = false;
+        line += c;
+    }
+    return line;
+}
+
+void NotifyValueChange(HWND window) { NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF); }
+
+}  // namespace win
