@@ -36,7 +36,7 @@ bench: build
 	@bash tools/run-bench.sh
 
 # dist/: a zip per flavour and their SHA256SUMS, checked by a second build.
-dist: win win64
+dist: deps
 	@bash tools/dist.sh
 
 clean:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# `make dist`, after both flavours are built: packs dist/ (a zip per flavour
-# and SHA256SUMS), then builds both programs once more, elsewhere and as
-# somebody else (tools/rebuild.sh), packs those as well and checks that every
-# sum is the same.
+# `make dist`: builds the program of both flavours (in build/win and
+# build/win64, as `make build` does, but not their tests), packs dist/ (a zip
+# per flavour and SHA256SUMS), then builds both programs once more, elsewhere
+# and as somebody else (tools/rebuild.sh), packs those as well and checks that
+# every sum is the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
@@ -16,7 +17,11 @@ fi
 flavours=(win32 win64)
 programs=()
 for flavour in "${flavours[@]}"; do
-  programs+=("$flavour=$(flavour_dir "$flavour")/Vantrel11.exe")
+  dir=$(flavour_dir "$flavour")
+  echo "== building $dir/Vantrel11.exe"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$(flavour_toolchain "$flavour")" >/dev/null
+  cmake --build "$dir" --target Vantrel11
+  programs+=("$flavour=$dir/Vantrel11.exe")
 done
 stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')
 echo "== packing dist/, stamped $SOURCE_DATE_EPOCH ($stamp)"
@@ -37,10 +42,11 @@ if ! diff dist/SHA256SUMS "$again/dist/SHA256SUMS"; then
   exit 1
 fi
 
+# A rebuild needs the same compilers, libraries and zlib (Debian 12's).
 echo "== dist/ (the second build gave the same sums), built with"
-for flavour in "${flavours[@]}"; do
-  triple=$(sed -n 's/^set(VANTREL_TRIPLE \(.*\))$/\1/p' "$(flavour_toolchain "$flavour")")
-  echo "   $("$triple-g++-posix" --version | head -n 1); $("$triple-ld" --version | head -n 1)"
-done
+dpkg-query -W -f '   ${Package}:${Architecture} ${Version}\n' \
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
+  "zlib1g:$(dpkg --print-architecture)" python3 2>/dev/null || true
 ls -l dist
 cat dist/SHA256SUMS
