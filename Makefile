@@ -5,7 +5,7 @@ WIN := build/win
 WIN64 := build/win64
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps build native win win64 test run bench clean
+.PHONY: all deps build native win win64 test run bench dist clean
 
 all: build
 
@@ -35,5 +35,9 @@ run: build
 bench: build
 	@bash tools/run-bench.sh
 
+# dist/: a zip per flavour and their SHA256SUMS, checked by a second build.
+dist: deps
+	@bash tools/dist.sh
+
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -13,3 +13,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Test programs run under Wine, in the prefix of their own flavour.
 set(CMAKE_CROSSCOMPILING_EMULATOR env VANTREL_WINE_ARCH=${VANTREL_WINE_ARCH}
     bash ${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh)
+# Builds of one commit are identical wherever and whenever they are made.
+set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)

@@ -14,6 +14,13 @@ flavour_dir() {
   esac
 }
 
+flavour_toolchain() {
+  case $1 in
+    win32) echo cmake/mingw-i686.cmake ;;
+    win64) echo cmake/mingw-x86_64.cmake ;;
+  esac
+}
+
 choose_flavours() {
   local here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

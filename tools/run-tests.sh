@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the core natively, then everything Windows under Wine on a
-# private Xvfb server, once for each flavour this host runs.
+# private Xvfb server, once for each flavour this host runs, and last two
+# builds of the release that must be identical.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
@@ -35,4 +36,10 @@ for flavour in $FLAVOURS; do
   echo "== $flavour: $([ $status = 0 ] && echo passed || echo FAILED so far) in $((SECONDS - start)) s"
 done
 echo "== Windows flavours tested: $FLAVOURS${NO_WIN32:+ (win32 left out: $NO_WIN32)}"
+
+# Building needs no 32-bit host, so the release itself is checked everywhere.
+echo "== reproducible build: win32, built twice"
+start=$SECONDS
+bash tests/release/reproducible.sh win32 || status=1
+echo "== reproducible build: $([ $status = 0 ] && echo passed || echo FAILED so far) in $((SECONDS - start)) s"
 exit $status

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# `make dist`: builds the program of both flavours (in build/win and
+# build/win64, as `make build` does, but not their tests), packs dist/ (a zip
+# per flavour and SHA256SUMS), then builds both programs once more, elsewhere
+# and as somebody else (tools/rebuild.sh), packs those as well and checks that
+# every sum is the same.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/host.sh
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(bash tools/source-date.sh)
+
+if [ -e .git ] && [ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+  echo "dist: WARNING: the sources differ from commit $(git rev-parse --short HEAD);" \
+       "nobody can rebuild this release from a commit" >&2
+fi
+flavours=(win32 win64)
+programs=()
+for flavour in "${flavours[@]}"; do
+  dir=$(flavour_dir "$flavour")
+  echo "== building $dir/Vantrel11.exe"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$(flavour_toolchain "$flavour")" >/dev/null
+  cmake --build "$dir" --target Vantrel11
+  programs+=("$flavour=$dir/Vantrel11.exe")
+done
+stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')
+echo "== packing dist/, stamped $SOURCE_DATE_EPOCH ($stamp)"
+rm -rf dist
+python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out dist "${programs[@]}"
+
+echo "== building ${flavours[*]} again in another folder, time zone, umask and user"
+again=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-dist.XXXXXX")
+trap 'rm -rf "$again"' EXIT
+bash tools/rebuild.sh "$again" 2 "${flavours[@]}"
+programs=()
+for flavour in "${flavours[@]}"; do
+  programs+=("$flavour=$again/$flavour/Vantrel11.exe")
+done
+python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out "$again/dist" "${programs[@]}"
+if ! diff dist/SHA256SUMS "$again/dist/SHA256SUMS"; then
+  echo "dist: FAILED: the second build differs (above: < this build, > the second)" >&2
+  exit 1
+fi
+
+# A rebuild needs the same compilers, libraries and zlib (Debian 12's).
+echo "== dist/ (the second build gave the same sums), built with"
+dpkg-query -W -f '   ${Package}:${Architecture} ${Version}\n' \
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
+  "zlib1g:$(dpkg --print-architecture)" python3 2>/dev/null || true
+ls -l dist
+cat dist/SHA256SUMS

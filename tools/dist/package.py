@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Packs the release: one zip per flavour, with the program, README.txt and the
+licence when there is one, and SHA256SUMS over the zips and the programs.
+
+    package.py --time SECONDS --out DIR FLAVOUR=EXE...
+
+Every byte follows from the programs, the README template and the time given
+(the commit's): entries in a fixed order, each with that time and fixed
+attributes, nothing taken from the files' own times, owners or modes.
+"""
+import argparse
+import hashlib
+import os
+import re
+import time
+import zipfile
+from pathlib import Path
+
+TOP = Path(__file__).resolve().parents[2]
+PROGRAM = 'Vantrel11.exe'
+RUNS_ON = {
+    'win32': 'This is the 32-bit program; it runs on every Windows, 32-bit or 64-bit.',
+    'win64': 'This is the 64-bit program; it runs on 64-bit Windows only.',
+}
+LICENCE_NAMES = ('LICENSE', 'LICENSE.txt', 'LICENCE', 'LICENCE.txt', 'COPYING', 'COPYING.txt')
+
+
+def version():
+    """The release's name, from the version record of the program's resources:
+    "1.1.0.0" is release 1.1, "1.2.1.0" release 1.2.1."""
+    rc = find_source('Vantrel.rc')
+    found = re.search(rb'VALUE\s+"ProductVersion",\s*"([0-9.]+)', rc.read_bytes())
+    if not found:
+        raise SystemExit(f'package: no ProductVersion in {rc}')
+    parts = found.group(1).decode().split('.')
+    while len(parts) > 2 and parts[-1] == '0':
+        parts.pop()
+    return '.'.join(parts)
+
+
+def find_source(name):
+    for folder, subfolders, files in os.walk(TOP):
+        subfolders[:] = sorted(d for d in subfolders if not d.startswith('.') and d not in ('build', 'dist'))
+        if name in files:
+            return Path(folder) / name
+    raise SystemExit(f'package: no {name} in {TOP}')
+
+
+def readme(release, flavour, folder):
+    text = (TOP / 'tools/dist/README.txt.in').read_text(encoding='utf-8')
+    for key, value in (('VERSION', release), ('FLAVOUR', flavour), ('RUNS_ON', RUNS_ON[flavour]),
+                       ('EXE_ENTRY', f'{folder}/{PROGRAM}')):
+        text = text.replace(f'@{key}@', value)
+    # Notepad of every Windows reads UTF-8 with a byte order mark and CRLF.
+    return '\ufeff'.encode('utf-8') + text.replace('\n', '\r\n').encode('utf-8')
+
+
+def licence():
+    return next((p for p in (TOP / name for name in LICENCE_NAMES) if p.is_file()), None)
+
+
+def write_zip(path, entries, stamp):
+    """entries: (name, bytes, executable) in the order they go into the zip."""
+    with zipfile.ZipFile(path, 'w') as archive:
+        for name, data, executable in entries:
+            info = zipfile.ZipInfo(name, date_time=stamp)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 3  # Unix, so that the modes below are read back
+            info.external_attr = (0o100755 if executable else 0o100644) << 16
+            archive.writestr(info, data, compresslevel=9)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--time', type=int, required=True, help='seconds since 1970, UTC')
+    parser.add_argument('--out', type=Path, required=True)
+    parser.add_argument('programs', nargs='+', metavar='FLAVOUR=EXE')
+    args = parser.parse_args()
+
+    release = version()
+    licence_file = licence()
+    # Zip entries hold a date without a time zone; they carry the UTC time,
+    # no earlier than 1980, the first time a zip can hold.
+    stamp = time.gmtime(max(args.time, 315532800))[:6]
+    args.out.mkdir(parents=True, exist_ok=True)
+    zips, programs = [], []
+    for item in args.programs:
+        flavour, exe = item.split('=', 1)
+        folder = f'Vantrel-{release}-{flavour}'
+        program = Path(exe).read_bytes()
+        entries = [(f'{folder}/{PROGRAM}', program, True), (f'{folder}/README.txt', readme(release, flavour, folder), False)]
+        if licence_file:
+            entries.append((f'{folder}/{licence_file.name}', licence_file.read_bytes(), False))
+        write_zip(args.out / f'{folder}.zip', entries, stamp)
+        zips.append((f'{folder}.zip', (args.out / f'{folder}.zip').read_bytes()))
+        programs.append((f'{folder}/{PROGRAM}', program))
+    # The layout of sha256sum, so that `sha256sum -c SHA256SUMS` checks the
+    # zips beside it and the programs once the zips are unpacked there.
+    sums = ''.join(f'{hashlib.sha256(data).hexdigest()}  {name}\n' for name, data in zips + programs)
+    (args.out / 'SHA256SUMS').write_text(sums, encoding='ascii')
+
+
+if __name__ == '__main__':
+    main()
