@@ -19,6 +19,16 @@ public:
     void FinishOutput() override {}
 };
 
+// Generate, timed on its own, into lines kept in memory.
+void TimeGenerate(benchmark::State& state, const TOptionSet& options) {
+    MemoryOutput output;
+    for (auto _ : state) {
+        GeneratePasswords(options, output, [](const std::string&) {});
+        benchmark::DoNotOptimize(output.lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * options.KSimv * options.KStrok);
+}
+
 void BM_Generate1024x1024(benchmark::State& state) {
     TOptionSet options;
     options.CB_LB = options.CB_RS = options.CB_RB = true;
@@ -28,12 +38,7 @@ void BM_Generate1024x1024(benchmark::State& state) {
     options.Other = std::string(1024 - 126, '#');
     options.KSimv = 1024;
     options.KStrok = 1024;
-    MemoryOutput output;
-    for (auto _ : state) {
-        GeneratePasswords(options, output, [](const std::string&) {});
-        benchmark::DoNotOptimize(output.lines.data());
-    }
-    state.SetItemsProcessed(state.iterations() * options.KSimv * options.KStrok);
+    TimeGenerate(state, options);
 }
 BENCHMARK(BM_Generate1024x1024)->Arg(0)->Arg(1)->ArgName("exclude")->Unit(benchmark::kMillisecond);
 
@@ -42,12 +47,7 @@ void BM_GenerateAllGroupsNoRepeats(benchmark::State& state) {
     options.CB_LB = options.CB_RS = options.CB_RB = options.CB_Iskl = true;
     options.KSimv = 126;
     options.KStrok = 1024;
-    MemoryOutput output;
-    for (auto _ : state) {
-        GeneratePasswords(options, output, [](const std::string&) {});
-        benchmark::DoNotOptimize(output.lines.data());
-    }
-    state.SetItemsProcessed(state.iterations() * options.KSimv * options.KStrok);
+    TimeGenerate(state, options);
 }
 BENCHMARK(BM_GenerateAllGroupsNoRepeats)->Unit(benchmark::kMillisecond);
 
