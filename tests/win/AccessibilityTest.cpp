@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
+#include "common/HelpLinks.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/HelpAuthor.h"
-#include "common/HelpLinks.h"
+#include "ui/ResourceIds.h"
 #include "win/Accessible.h"
 #include "win/Text.h"
 
