@@ -36,7 +36,7 @@ struct CreateArgs {
     std::string text;  // cp1251
     DWORD style = 0;   // added to the control's own style
     HFONT font = nullptr;
-    Colors colors;
+    Colors colors = {};
 };
 
 class Control : public Window {

@@ -123,7 +123,9 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         wchar_t windowClass[32];
         GetClassNameW(control, windowClass, 32);
         EXPECT_STREQ(windowClass, row.windowClass) << row.id;
-        if (row.id != ID_Help_Memo2) EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
+        if (row.id != ID_Help_Memo2) {
+            EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
+        }
         const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
         EXPECT_EQ(style & row.styleOn, row.styleOn) << row.id;
         EXPECT_EQ(style & row.styleOff, 0u) << row.id;
@@ -198,7 +200,9 @@ TEST_F(HelpWindowTest, CreditLinesShowInFullWithTheDateAtTheRightEnd) {
     GetTextExtentPoint32W(dc, L"5", 1, &lastDigit);
     SelectObject(dc, previous);
     ReleaseDC(memo, dc);
-    if (std::wstring(face) == L"MS Sans Serif") EXPECT_EQ(gap, help::kDateGap);
+    if (std::wstring(face) == L"MS Sans Serif") {
+        EXPECT_EQ(gap, help::kDateGap);
+    }
 
     RECT format{};
     SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));

@@ -97,7 +97,9 @@ TEST_F(MainWindowTest, LayoutMatchesTheDesign) {
             EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
         }
         // Created later, lying above: the next sibling up is the one created before.
-        if (previous) EXPECT_EQ(GetWindow(control, GW_HWNDNEXT), previous) << row.id;
+        if (previous) {
+            EXPECT_EQ(GetWindow(control, GW_HWNDNEXT), previous) << row.id;
+        }
         previous = control;
     }
     RECT client;

@@ -243,7 +243,7 @@ TEST_F(OutputMemoTest, FiveByTenLooksExactlyLikeTheCentredEditControl) {
         EXPECT_EQ(CaretAt(start).x, ReferencePoint(start).x) << line;
         EXPECT_EQ(CaretAt(start).y, area.top + line * (ReferencePoint(7).y - ReferencePoint(0).y)) << line;
     }
-    SCROLLINFO ourScroll{sizeof ourScroll, SIF_ALL}, oldScroll{sizeof oldScroll, SIF_ALL};
+    SCROLLINFO ourScroll{sizeof ourScroll, SIF_ALL, 0, 0, 0, 0, 0}, oldScroll{sizeof oldScroll, SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(form.output.Handle(), SB_VERT, &ourScroll);
     GetScrollInfo(form.reference.Handle(), SB_VERT, &oldScroll);
     EXPECT_EQ(ourScroll.nMax, oldScroll.nMax);
@@ -263,7 +263,7 @@ TEST_F(OutputMemoTest, FullAreaHoldsAMegabyteWithoutWrappingAndStartsAtTheLeftEd
     // A line wider than the area starts at its left edge, where the caret is.
     EXPECT_EQ(Caret().x, ReferenceTextArea().left);
     EXPECT_EQ(Caret().y, ReferenceTextArea().top);
-    SCROLLINFO scroll{sizeof scroll, SIF_ALL};
+    SCROLLINFO scroll{sizeof scroll, SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(form.output.Handle(), SB_VERT, &scroll);
     EXPECT_EQ(scroll.nMax, 1023);
     EXPECT_EQ(scroll.nPos, 0);
@@ -421,7 +421,7 @@ TEST_F(OutputMemoTest, MouseClicksDragsAndDoubleClicksSelectWhereThePointerIs) {
 
 TEST_F(OutputMemoTest, ScrollBarWheelAndPageKeysMoveTheView) {
     Show(Passwords(100, 8));
-    SCROLLINFO scroll{sizeof scroll, SIF_ALL};
+    SCROLLINFO scroll{sizeof scroll, SIF_ALL, 0, 0, 0, 0, 0};
     GetScrollInfo(form.output.Handle(), SB_VERT, &scroll);
     const int page = static_cast<int>(scroll.nPage);
     EXPECT_EQ(page, (ReferenceTextArea().bottom - ReferenceTextArea().top) / (CaretAt(10).y - CaretAt(0).y));

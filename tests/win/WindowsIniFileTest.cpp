@@ -14,7 +14,6 @@
 
 namespace {
 
-std::string Unchanged(const std::string& current) { return current; }
 
 class WindowsIniFileTest : public ::testing::Test {
 protected:
