@@ -35,6 +35,10 @@ CenteredMemo::~CenteredMemo() {
     // A window that outlives this object (its parent destroys it later) must
     // not reach the freed object: its messages go to DefWindowProc from now on.
     if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    if (automation_) {
+        automation_->Disconnect();
+        automation_->Release();
+    }
     if (theme_) CloseThemeData(theme_);
     if (measure_) DeleteDC(measure_);
 }
@@ -58,6 +62,8 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
         CloseThemeData(theme_);
         theme_ = nullptr;
+        // UI Automation lets go of what it holds for the window.
+        if (automation_) uia::ReturnRawElementProvider(hwnd_, 0, 0, nullptr);
         break;
     case WM_THEMECHANGED:
         CloseThemeData(theme_);
@@ -132,7 +138,12 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         ShowContextMenu(point);
         return 0;
     case WM_GETOBJECT:
-        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
+        if (uia::AsksForProvider(lParam)) {
+            if (const auto answer = uia::ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
+                return *answer;
+        } else if (const auto answer = accessible_.Answer(wParam, lParam)) {
+            return *answer;
+        }
         break;
     }
     bool handled = true;
@@ -234,6 +245,13 @@ void CenteredMemo::Select(int anchor, int caret) {
 }
 
 void CenteredMemo::Replace(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, false); }
+
+void CenteredMemo::EditAsUser(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, true); }
+
+MemoAutomation* CenteredMemo::AutomationProvider() {
+    if (!automation_) automation_ = new MemoAutomation(*this);
+    return automation_;
+}
 
 void CenteredMemo::ReplaceSelection(std::wstring_view text, bool undoable) {
     ReplaceRange(SelectionStart(), SelectionEnd(), text, undoable);

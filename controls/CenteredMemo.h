@@ -19,10 +19,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "common/TextBuffer.h"
 #include "controls/LineMetrics.h"
 #include "controls/MemoAccessible.h"
+#include "controls/MemoAutomation.h"
 #include "win/Accessible.h"
 #include "win/Control.h"
 
@@ -39,10 +41,23 @@ public:
     // text. Screen readers are not told: the caller tells them once, with
     // NotifyValueChange, when its series of changes is done.
     void Replace(int start, int end, std::wstring_view text);
+    // Replaces the characters [start, end) as the user's typing does: the
+    // change can be undone and screen readers are told at once.
+    void EditAsUser(int start, int end, std::wstring_view text);
+    // The selected characters [start, end); empty at the caret.
+    std::pair<int, int> Selection() const { return {SelectionStart(), SelectionEnd()}; }
     // Shows the first line, scrolled fully to the left.
     void ShowTextStart();
+    // The first and the last line in view.
+    std::pair<int, int> ShownLines();
+    // Scrolls lines [first, last] into view, the first at the top or the last at the bottom.
+    void ShowLines(int first, int last, bool atTop);
+    // The caret position nearest to a point of the client area.
+    int PositionAt(POINT client) const;
     // What WM_GETOBJECT hands to screen readers for the client area.
     Accessible* AccessibleObject() { return accessible_.Get(); }
+    // What WM_GETOBJECT hands to UI Automation; made at the first call.
+    MemoAutomation* AutomationProvider();
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
@@ -103,7 +118,6 @@ private:
     const LineMetrics& Metrics(int line) const;
     int LineLeft(const LineMetrics& metrics) const;
     POINT PointOf(int position) const;
-    int PositionAt(POINT client) const;
 
     TextBuffer buffer_;
     int anchor_ = 0;
@@ -130,6 +144,7 @@ private:
     bool invalid_ = false;      // a repaint has been asked for
     SCROLLINFO shownScroll_{};  // what the scroll bar was last told
     AccessibleSlot accessible_{[this] { return NewMemoAccessible(*this); }};
+    MemoAutomation* automation_ = nullptr;  // holds a reference; cut off when the memo goes
 };
 
 }  // namespace win

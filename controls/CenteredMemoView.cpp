@@ -129,6 +129,17 @@ void CenteredMemo::ScrollTo(int firstLine) {
     ChangedView();
 }
 
+std::pair<int, int> CenteredMemo::ShownLines() {
+    Settle();
+    return {firstLine_, std::min(buffer_.LineCount() - 1, firstLine_ + VisibleLines() - 1)};
+}
+
+void CenteredMemo::ShowLines(int first, int last, bool atTop) {
+    caretToView_ = false;
+    ScrollTo(atTop ? first : last - VisibleLines() + 1);
+    Settle();
+}
+
 void CenteredMemo::UpdateScrollBar() {
     SCROLLINFO info{};
     info.cbSize = sizeof info;

@@ -1,0 +1,133 @@
+#pragma once
+// The part of UI Automation that a provider in this program needs: the
+// provider interfaces, the identifiers it answers for, and the entry points
+// of uiautomationcore.dll. The system headers at hand lack the interfaces,
+// so they are declared here from the published binary interface: the method
+// order of each vtable and the interface ids must stay exactly as Windows
+// has them. The DLL is loaded when first needed, so that the program imports
+// nothing but what every Windows has.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <optional>
+
+namespace uia {
+
+// The id that WM_GETOBJECT carries in lParam when UI Automation asks for a window's provider.
+constexpr LONG kRootObjectId = -25;
+
+enum ProviderOptions : int {
+    ProviderOptions_ClientSideProvider = 0x1,
+    ProviderOptions_ServerSideProvider = 0x2,
+};
+
+enum TextUnit : int {
+    TextUnit_Character = 0,
+    TextUnit_Format = 1,
+    TextUnit_Word = 2,
+    TextUnit_Line = 3,
+    TextUnit_Paragraph = 4,
+    TextUnit_Page = 5,
+    TextUnit_Document = 6,
+};
+
+enum TextPatternRangeEndpoint : int {
+    TextPatternRangeEndpoint_Start = 0,
+    TextPatternRangeEndpoint_End = 1,
+};
+
+enum SupportedTextSelection : int {
+    SupportedTextSelection_None = 0,
+    SupportedTextSelection_Single = 1,
+    SupportedTextSelection_Multiple = 2,
+};
+
+struct UiaPoint {
+    double x;
+    double y;
+};
+
+constexpr int kValuePatternId = 10002;
+constexpr int kTextPatternId = 10014;
+
+constexpr int kControlTypePropertyId = 30003;
+constexpr int kNamePropertyId = 30005;
+constexpr int kHasKeyboardFocusPropertyId = 30008;
+constexpr int kIsKeyboardFocusablePropertyId = 30009;
+constexpr int kIsEnabledPropertyId = 30010;
+
+constexpr int kEditControlTypeId = 50004;
+
+constexpr int kIsReadOnlyAttributeId = 40015;
+
+constexpr HRESULT kElementNotEnabled = static_cast<HRESULT>(0x80040200);
+constexpr HRESULT kElementNotAvailable = static_cast<HRESULT>(0x80040201);
+constexpr HRESULT kInvalidOperation = static_cast<HRESULT>(0x80131509);
+
+constexpr GUID kIidRawElementProviderSimple = {
+    0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
+constexpr GUID kIidValueProvider = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
+constexpr GUID kIidTextProvider = {0x3589c92c, 0x63f3, 0x4367, {0x99, 0xbb, 0xad, 0xa6, 0x53, 0xb7, 0x7c, 0xf2}};
+constexpr GUID kIidTextRangeProvider = {0x5347ad7b, 0xc355, 0x46f8, {0xaf, 0xf5, 0x90, 0x90, 0x33, 0x58, 0x2f, 0x63}};
+
+struct IRawElementProviderSimple : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPatternProvider(int patternId, IUnknown** pattern) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPropertyValue(int propertyId, VARIANT* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** host) = 0;
+};
+
+struct IValueProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) = 0;
+};
+
+struct ITextRangeProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** clone) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* range, BOOL* same) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CompareEndpoints(TextPatternRangeEndpoint endpoint, ITextRangeProvider* target,
+                                                       TextPatternRangeEndpoint targetEndpoint, int* order) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(TextUnit unit) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindAttribute(int attributeId, VARIANT value, BOOL backward,
+                                                    ITextRangeProvider** found) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignoreCase,
+                                               ITextRangeProvider** found) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAttributeValue(int attributeId, VARIANT* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** rectangles) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** element) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* text) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Move(TextUnit unit, int count, int* moved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(TextPatternRangeEndpoint endpoint, TextUnit unit, int count,
+                                                         int* moved) = 0;
+    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByRange(TextPatternRangeEndpoint endpoint, ITextRangeProvider* target,
+                                                          TextPatternRangeEndpoint targetEndpoint) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Select() = 0;
+    virtual HRESULT STDMETHODCALLTYPE AddToSelection() = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveFromSelection() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** children) = 0;
+};
+
+struct ITextProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** ranges) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** ranges) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple* child, ITextRangeProvider** range) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RangeFromPoint(UiaPoint point, ITextRangeProvider** range) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** range) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(SupportedTextSelection* selection) = 0;
+};
+
+// Whether a WM_GETOBJECT asks for the window's UI Automation provider. The
+// object id is a DWORD: on 64-bit Windows lParam may arrive sign-extended or not.
+inline bool AsksForProvider(LPARAM lParam) { return static_cast<LONG>(static_cast<DWORD>(lParam)) == kRootObjectId; }
+
+// UiaReturnRawElementProvider; nothing where uiautomationcore.dll is missing.
+std::optional<LRESULT> ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
+                                                IRawElementProviderSimple* provider);
+// UiaHostProviderFromHwnd: the provider the system keeps for the window itself.
+HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host);
+// UiaGetReservedNotSupportedValue, the answer for a text attribute a range does not have; null where missing.
+IUnknown* NotSupportedValue();
+
+}  // namespace uia
