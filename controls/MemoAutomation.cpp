@@ -253,7 +253,10 @@ public:
 
     HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) override {
         return AnswerWithMemo([&](CenteredMemo& memo) {
-            memo.ShowLines(memo.Buffer().LineOf(start_), memo.Buffer().LineOf(end_), alignToTop != FALSE);
+            // A range that ends with a line break ends on that line, not on the next one.
+            const TextBuffer& text = memo.Buffer();
+            const int last = text.LineOf(end_ > start_ ? text.Previous(end_) : end_);
+            memo.ShowLines(text.LineOf(start_), last, alignToTop != FALSE);
             return S_OK;
         });
     }

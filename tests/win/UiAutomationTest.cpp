@@ -193,6 +193,46 @@ TEST_F(UiAutomationTest, LineRangesAreThePasswords) {
     }
 }
 
+TEST_F(UiAutomationTest, VisibleRangeFollowsScrollIntoView) {
+    std::wstring text;
+    for (int line = 0; line < 100; ++line) text += std::to_wstring(1000 + line) + L"\r\n";
+    ASSERT_EQ(Value()->SetValue(text.c_str()), S_OK);
+    const auto visible = [this] {
+        SAFEARRAY* ranges = nullptr;
+        EXPECT_EQ(Text()->GetVisibleRanges(&ranges), S_OK);
+        LONG index = 0;
+        IUnknown* range = nullptr;
+        if (ranges) SafeArrayGetElement(ranges, &index, &range);
+        SafeArrayDestroy(ranges);
+        const std::wstring shown = range ? TextOf(static_cast<uia::ITextRangeProvider*>(range)) : L"<none>";
+        if (range) range->Release();
+        return shown;
+    };
+    const struct {
+        int line;
+        BOOL atTop;
+        int first;  // the first line in view after
+    } cases[] = {{50, TRUE, 50}, {20, TRUE, 20}, {90, TRUE, -1 /* as far as the text goes */}, {60, FALSE, -1}};
+    for (const auto& c : cases) {
+        const auto range = At(c.line * 6);
+        range->ExpandToEnclosingUnit(uia::TextUnit_Line);
+        EXPECT_EQ(range->ScrollIntoView(c.atTop), S_OK);
+        const int first = static_cast<int>(SendMessageW(Memo(), EM_GETFIRSTVISIBLELINE, 0, 0));
+        if (c.first >= 0) {
+            EXPECT_EQ(first, c.first) << c.line;
+        }
+        EXPECT_LE(first, c.line) << c.line;
+        // The range in view starts at the first line and holds the line scrolled to.
+        const std::wstring shown = visible();
+        EXPECT_EQ(shown.substr(0, 4), std::to_wstring(1000 + first)) << c.line;
+        EXPECT_NE(shown.find(std::to_wstring(1000 + c.line)), std::wstring::npos) << c.line;
+        // Scrolled to the bottom: the line is the last one in view.
+        if (!c.atTop) {
+            EXPECT_EQ(shown.substr(shown.size() - 4), std::to_wstring(1000 + c.line));
+        }
+    }
+}
+
 // Over "ab", "cde", "" and "fg", at the positions of a0 b1 CR2 LF3 c4 d5 e6 CR7 LF8 CR9 LF10 f11 g12, end 13.
 constexpr wchar_t kLines[] = L"ab\r\ncde\r\n\r\nfg";
 
