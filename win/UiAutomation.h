@@ -54,7 +54,6 @@ constexpr int kControlTypePropertyId = 30003;
 constexpr int kNamePropertyId = 30005;
 constexpr int kHasKeyboardFocusPropertyId = 30008;
 constexpr int kIsKeyboardFocusablePropertyId = 30009;
-constexpr int kIsEnabledPropertyId = 30010;
 
 constexpr int kEditControlTypeId = 50004;
 
