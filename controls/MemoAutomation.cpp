@@ -68,12 +68,8 @@ public:
         AddRef();
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return references_.AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return references_.Release([this] { delete this; }); }
 
     HRESULT STDMETHODCALLTYPE Clone(uia::ITextRangeProvider** clone) override {
         if (!clone) return E_POINTER;
@@ -312,7 +308,7 @@ private:
         return &other->owner_ == &owner_ ? other : nullptr;
     }
 
-    LONG references_ = 1;
+    win::RefCount references_;
     MemoAutomation& owner_;
     int start_;
     int end_;
@@ -354,13 +350,9 @@ HRESULT MemoAutomation::QueryInterface(REFIID iid, void** object) {
     return S_OK;
 }
 
-ULONG MemoAutomation::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+ULONG MemoAutomation::AddRef() { return references_.AddRef(); }
 
-ULONG MemoAutomation::Release() {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
+ULONG MemoAutomation::Release() { return references_.Release([this] { delete this; }); }
 
 HRESULT MemoAutomation::get_ProviderOptions(uia::ProviderOptions* options) {
     if (!options) return E_POINTER;

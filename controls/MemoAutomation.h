@@ -3,6 +3,7 @@
 // centred memo: an edit named as for Active Accessibility, whose Value
 // pattern is the whole text and whose Text pattern reads it by characters,
 // lines or as a whole and follows and sets the selection.
+#include "win/RefCount.h"
 #include "win/UiAutomation.h"
 
 namespace win {
@@ -52,7 +53,7 @@ public:
 private:
     ~MemoAutomation() = default;
 
-    LONG references_ = 1;
+    RefCount references_;
     CenteredMemo* memo_;
 };
 

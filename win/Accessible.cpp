@@ -78,13 +78,9 @@ HRESULT Accessible::QueryInterface(REFIID iid, void** object) {
     return S_OK;
 }
 
-ULONG Accessible::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+ULONG Accessible::AddRef() { return references_.AddRef(); }
 
-ULONG Accessible::Release() {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
+ULONG Accessible::Release() { return references_.Release([this] { delete this; }); }
 
 HRESULT Accessible::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;

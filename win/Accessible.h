@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "win/RefCount.h"
+
 namespace win {
 
 class Accessible : public IAccessible {
@@ -95,7 +97,7 @@ private:
     template <class Answer>
     HRESULT Guarded(Answer answer) const;
 
-    LONG references_ = 1;
+    RefCount references_;
     HWND window_;
 };
 
