@@ -57,39 +57,70 @@ bool SetEnd(HANDLE file, std::size_t size) {
     return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) && SetEndOfFile(file);
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(const IniFileCalls& calls, HANDLE file, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD wrote = 0;
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kIoChunk));
-        if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+        if (!calls.writeFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
         done += wrote;
     }
     return FlushFileBuffers(file) != FALSE;
 }
 
-// Claims the space first, so a full disk fails before the old bytes are
-// overwritten; cuts off what is left of a longer old content last.
-bool WriteInPlace(HANDLE file, std::size_t oldSize, const std::string& bytes) {
-    if (bytes.size() > oldSize && !SetEnd(file, bytes.size())) return false;
+bool WriteFromStart(const IniFileCalls& calls, HANDLE file, const std::string& bytes) {
     LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && WriteAll(file, bytes) && SetEnd(file, bytes.size());
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && WriteAll(calls, file, bytes) &&
+           SetEnd(file, bytes.size());
 }
 
-// The new content in a file of its own beside `path`: its name; nullopt when
-// the folder takes no new file; the empty name when the file took not all
-// the bytes (it is removed again).
-std::optional<std::wstring> WriteBeside(const std::wstring& path, const std::string& bytes) {
-    std::wstring name = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
-    FileHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+// Claims the space first, so a full disk fails before the old bytes are
+// overwritten; cuts off what is left of a longer old content last. A disk
+// that fails halfway gets the old bytes back.
+bool WriteInPlace(const IniFileCalls& calls, HANDLE file, const std::string& old, const std::string& bytes) {
+    if (bytes.size() > old.size() && !SetEnd(file, bytes.size())) return false;
+    if (WriteFromStart(calls, file, bytes)) return true;
+    WriteFromStart(calls, file, old);
+    return false;
+}
+
+// While a save runs, the new content is in a file of its own beside the
+// settings file until it takes the file's place, and the old file is under a
+// name of its own while the swap moves it aside. Nobody else makes files of
+// these names, so one found there is left by a save that was stopped.
+std::wstring SavingName(const std::wstring& path) { return path + L".saving"; }
+std::wstring ReplacedName(const std::wstring& path) { return path + L".replaced"; }
+
+bool Missing(const std::wstring& name) {
+    return GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+bool Exists(const std::wstring& name) { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The file's name free, the old file under the backup name and the new one
+// still beside it. The backup alone is left by a save stopped after its swap,
+// and then the user may have removed the file on purpose.
+bool SwapStoppedHalfway(const std::wstring& path) {
+    return Missing(path) && Exists(ReplacedName(path)) && Exists(SavingName(path));
+}
+
+std::optional<std::string> ReadNamed(const std::wstring& name) {
+    const FileHandle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return std::nullopt;
-    const bool written = WriteAll(file.Get(), bytes);
+    return ReadWhole(file.Get());
+}
+
+enum class Beside { Written, NoNewFile, Failed };
+
+Beside WriteBeside(const IniFileCalls& calls, const std::wstring& name, const std::string& bytes) {
+    FileHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return Beside::NoNewFile;
+    const bool written = WriteAll(calls, file.Get(), bytes);
     file.Close();
-    if (!written) {
-        DeleteFileW(name.c_str());
-        return std::wstring();
-    }
-    return name;
+    if (written) return Beside::Written;
+    calls.deleteFile(name.c_str());
+    return Beside::Failed;
 }
 
 std::wstring ExecutablePath() {
@@ -116,13 +147,16 @@ std::unique_ptr<WindowsIniFile> WindowsIniFile::BesideExecutable(std::string_vie
 std::string WindowsIniFile::FileName() const { return Narrow(path_); }
 
 std::optional<std::string> WindowsIniFile::Read() const {
-    const FileHandle file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return std::nullopt;
-    return ReadWhole(file.Get());
+    return ReadNamed(SwapStoppedHalfway(path_) ? ReplacedName(path_) : path_);
 }
 
 bool WindowsIniFile::Update(const std::function<std::string(const std::string& current)>& edit) {
+    const std::wstring saving = SavingName(path_);
+    const std::wstring replaced = ReplacedName(path_);
+    // The old file goes back to its name first.
+    if (SwapStoppedHalfway(path_) && !calls_.moveFile(replaced.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH))
+        return false;
+
     // Windows refuses to open a read-only file for writing, but Wine run by
     // root opens it anyway; the attribute is asked first so it counts on both.
     const DWORD attributes = GetFileAttributesW(path_.c_str());
@@ -134,35 +168,43 @@ bool WindowsIniFile::Update(const std::function<std::string(const std::string& c
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
                            : INVALID_HANDLE_VALUE);
     if (exists && !file.Valid()) return false;
-    std::size_t oldSize = 0;
-    std::string updated;
-    {
-        std::optional<std::string> current = exists ? ReadWhole(file.Get()) : std::string();
-        if (!current) return false;
-        oldSize = current->size();
-        updated = edit(*current);
-    }
+    const std::optional<std::string> current = exists ? ReadWhole(file.Get()) : std::string();
+    if (!current) return false;
+    const std::string updated = edit(*current);
 
-    const std::optional<std::wstring> beside = WriteBeside(path_, updated);
-    if (!beside) return exists && WriteInPlace(file.Get(), oldSize, updated);  // the folder takes no new file
-    if (beside->empty()) return false;  // the disk took the new file but not its bytes
-    file.Close();
-    if (beforeSwap_) beforeSwap_();
-    const bool swapped = exists ? ReplaceFileW(path_.c_str(), beside->c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                               nullptr, nullptr) != FALSE
-                                : MoveFileExW(beside->c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (swapped) {
-        // ReplaceFileW keeps them on Windows, but not under Wine.
-        if (exists) SetFileAttributesW(path_.c_str(), attributes);
-        return true;
+    // The file is whole at its name: what a stopped save left beside it goes.
+    calls_.deleteFile(replaced.c_str());
+    calls_.deleteFile(saving.c_str());
+    switch (WriteBeside(calls_, saving, updated)) {
+        case Beside::NoNewFile: return exists && WriteInPlace(calls_, file.Get(), *current, updated);
+        case Beside::Failed: return false;
+        case Beside::Written: break;
     }
-    DeleteFileW(beside->c_str());
-    if (!exists) return false;
-    // The old file is whole still, but something keeps it from being
-    // replaced (another program holds it open): write it in place.
-    const FileHandle again(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return again.Valid() && WriteInPlace(again.Get(), oldSize, updated);
+    file.Close();
+    if (!exists) {
+        if (calls_.moveFile(saving.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+        calls_.deleteFile(saving.c_str());
+        return false;
+    }
+    const auto tookThePlace = [&] {
+        SetFileAttributesW(path_.c_str(), attributes);  // ReplaceFileW keeps them on Windows, but not under Wine
+        calls_.deleteFile(replaced.c_str());
+        return true;
+    };
+    if (calls_.replaceFile(path_.c_str(), saving.c_str(), replaced.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                           nullptr))
+        return tookThePlace();
+    // After ERROR_UNABLE_TO_REMOVE_REPLACED, and ERROR_UNABLE_TO_MOVE_REPLACEMENT
+    // with a backup name, both files keep their names. After
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 the old file is under the backup name
+    // and the new one under its own: the old one goes back, or failing that
+    // the new one takes the place. Should both moves fail, both files stay
+    // for Read and the next save.
+    if (!Missing(path_) || calls_.moveFile(replaced.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        calls_.deleteFile(saving.c_str());
+        return false;
+    }
+    return calls_.moveFile(saving.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) && tookThePlace();
 }
 
 }  // namespace win
