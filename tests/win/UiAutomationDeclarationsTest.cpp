@@ -126,7 +126,7 @@ TEST(UiAutomationDeclarations, EachMethodSitsInTheSlotAndUnderTheIdTheSystemGive
     MethodRecorder recorder;
     IUnknown* const object = static_cast<uia::IRawElementProviderSimple*>(&recorder);
     const auto calls = systemuia::CallEachMethod(object, [&] { return recorder.TakeReached(); });
-    ASSERT_EQ(calls.size(), 4u + 3u + 6u + 18u);
+    EXPECT_EQ(calls.size(), 4u + 3u + 6u + 18u);
     for (const auto& call : calls) EXPECT_EQ(call.reached, call.expected);
 }
 
