@@ -188,7 +188,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     }
     case EM_REPLACESEL:
         ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
-        if (!wParam) NotifyValueChange(hwnd_);  // undoable changes tell it themselves
+        if (!wParam) TellValueChanged();  // undoable changes tell it themselves
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         Settle();
@@ -242,11 +242,18 @@ void CenteredMemo::Select(int anchor, int caret) {
     typing_ = false;
     caretToView_ = true;
     ChangedView();
+    AutomationProvider()->SelectionChanged();
 }
 
 void CenteredMemo::Replace(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, false); }
 
 void CenteredMemo::EditAsUser(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, true); }
+
+void CenteredMemo::TellValueChanged() {
+    NotifyValueChange(hwnd_);
+    AutomationProvider()->TextChanged();
+    AutomationProvider()->SelectionChanged();
+}
 
 MemoAutomation* CenteredMemo::AutomationProvider() {
     if (!automation_) automation_ = new MemoAutomation(*this);
@@ -281,7 +288,7 @@ void CenteredMemo::ReplaceRange(int start, int end, std::wstring_view text, bool
     caretToView_ = true;
     TextChanged();
     // The user's edits; a series of changes by the program is told once, by its caller.
-    if (undoable) NotifyValueChange(hwnd_);
+    if (undoable) TellValueChanged();
 }
 
 void CenteredMemo::SetWholeText(std::wstring_view text) {
@@ -292,7 +299,7 @@ void CenteredMemo::SetWholeText(std::wstring_view text) {
     firstLine_ = 0;
     xOffset_ = 0;
     TextChanged();
-    NotifyValueChange(hwnd_);
+    TellValueChanged();
 }
 
 void CenteredMemo::ShowTextStart() {
@@ -315,7 +322,7 @@ void CenteredMemo::Undo() {
     typing_ = false;
     caretToView_ = true;
     TextChanged();
-    NotifyValueChange(hwnd_);
+    TellValueChanged();
 }
 
 void CenteredMemo::Copy() const {

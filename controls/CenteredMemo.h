@@ -39,7 +39,7 @@ public:
     void Select(int anchor, int caret);
     // Replaces the characters [start, end) and puts the caret behind the new
     // text. Screen readers are not told: the caller tells them once, with
-    // NotifyValueChange, when its series of changes is done.
+    // TellValueChanged, when its series of changes is done.
     void Replace(int start, int end, std::wstring_view text);
     // Replaces the characters [start, end) as the user's typing does: the
     // change can be undone and screen readers are told at once.
@@ -54,6 +54,12 @@ public:
     void ShowLines(int first, int last, bool atTop);
     // The caret position nearest to a point of the client area.
     int PositionAt(POINT client) const;
+    // Where the characters [start, end) of one line are painted, in client
+    // coordinates and cut to the part in view; empty when none is in view.
+    RECT PaintedRect(int start, int end);
+    // Tells screen readers, through both Active Accessibility and UI
+    // Automation, that the text has changed and the caret with it.
+    void TellValueChanged();
     // What WM_GETOBJECT hands to screen readers for the client area.
     Accessible* AccessibleObject() { return accessible_.Get(); }
     // What WM_GETOBJECT hands to UI Automation; made at the first call.

@@ -178,6 +178,15 @@ POINT CenteredMemo::PointOf(int position) const {
             format_.top + (line - firstLine_) * lineHeight_};
 }
 
+RECT CenteredMemo::PaintedRect(int start, int end) {
+    Settle();
+    const POINT from = PointOf(start);
+    const RECT piece{from.x, from.y, PointOf(end).x, from.y + lineHeight_};
+    RECT shown{};
+    IntersectRect(&shown, &piece, &format_);
+    return shown;
+}
+
 int CenteredMemo::PositionAt(POINT client) const {
     const int line =
         std::clamp(firstLine_ + Floor(client.y - format_.top, lineHeight_), 0, buffer_.LineCount() - 1);

@@ -4,11 +4,12 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/TextUnits.h"
 #include "controls/CenteredMemo.h"
 #include "win/Accessible.h"
-#include "win/Application.h"
+#include "win/Com.h"
 #include "win/Text.h"
 
 namespace win {
@@ -19,34 +20,36 @@ namespace {
 // positions in this memo's text.
 constexpr GUID kIidMemoTextRange = {0x85ed8998, 0xc7a5, 0x4ea1, {0xb1, 0x08, 0xee, 0x0b, 0x52, 0x14, 0xb9, 0xf0}};
 
-// The memo has no formats; a password is read as one word; its lines never
-// wrap, so a paragraph is a line; and its text is one page.
+// The memo has no formats; a word is what the memo's Ctrl+arrows step over;
+// its lines never wrap, so a paragraph is a line; and its text is one page.
 TextUnit OurUnit(uia::TextUnit unit) {
-    if (unit == uia::TextUnit_Character) return TextUnit::Character;
-    if (unit == uia::TextUnit_Page || unit == uia::TextUnit_Document) return TextUnit::Document;
-    return TextUnit::Line;
-}
-
-// Runs an answer for a memo that still has its window; exceptions end here.
-template <class Answer>
-HRESULT Served(CenteredMemo* memo, Answer answer) {
-    if (!memo) return uia::kElementNotAvailable;
-    try {
-        return answer(*memo);
-    } catch (...) {
-        App().HandleException();
-        return E_FAIL;
+    switch (unit) {
+    case uia::TextUnit_Character: return TextUnit::Character;
+    case uia::TextUnit_Word: return TextUnit::Word;
+    case uia::TextUnit_Page:
+    case uia::TextUnit_Document: return TextUnit::Document;
+    default: return TextUnit::Line;
     }
 }
 
-HRESULT Text(std::wstring_view text, BSTR* out) {
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
+// Runs an answer for a memo that still has its window.
+template <class Answer>
+HRESULT Served(CenteredMemo* memo, Answer answer) {
+    if (!memo) return uia::kElementNotAvailable;
+    return com::Guarded([&] { return answer(*memo); });
 }
 
-void SetBool(VARIANT* out, bool value) {
-    out->vt = VT_BOOL;
-    out->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+// Whether the window has the keyboard focus, asked of its own thread, so
+// that the answer holds whichever thread asks.
+bool HasFocus(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus == window;
+}
+
+// The one text attribute whose value the memo tells: none of it is read-only.
+bool IsReadOnlyFalse(int attributeId, const VARIANT& value) {
+    return attributeId == uia::kIsReadOnlyAttributeId && value.vt == VT_BOOL && value.boolVal == VARIANT_FALSE;
 }
 
 // A stretch [start, end) of the memo's text. Positions are brought back into
@@ -60,13 +63,9 @@ public:
     MemoTextRange& operator=(const MemoTextRange&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != uia::kIidTextRangeProvider && iid != kIidMemoTextRange)
-            return E_NOINTERFACE;
-        *object = static_cast<uia::ITextRangeProvider*>(this);
-        AddRef();
-        return S_OK;
+        uia::ITextRangeProvider* const self = this;
+        return com::Query({{IID_IUnknown, self}, {uia::kIidTextRangeProvider, self}, {kIidMemoTextRange, self}}, iid,
+                          object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return references_.AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return references_.Release([this] { delete this; }); }
@@ -112,11 +111,16 @@ public:
         });
     }
 
-    HRESULT STDMETHODCALLTYPE FindAttribute(int, VARIANT, BOOL, uia::ITextRangeProvider** found) override {
+    // The attributes do not vary along the text: a range holding text has the
+    // value GetAttributeValue tells all through, and no other.
+    HRESULT STDMETHODCALLTYPE FindAttribute(int attributeId, VARIANT value, BOOL,
+                                            uia::ITextRangeProvider** found) override {
         if (!found) return E_POINTER;
         *found = nullptr;
-        // The text has no attributes that vary along it: no stretch differs from the rest.
-        return Answer([](const TextBuffer&) { return S_OK; });
+        return Answer([&](const TextBuffer&) {
+            if (start_ < end_ && IsReadOnlyFalse(attributeId, value)) *found = new MemoTextRange(owner_, start_, end_);
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE FindText(BSTR sought, BOOL backward, BOOL ignoreCase,
@@ -145,7 +149,7 @@ public:
         VariantInit(value);
         return Answer([&](const TextBuffer&) {
             if (attributeId == uia::kIsReadOnlyAttributeId) {
-                SetBool(value, false);
+                com::SetVariant(value, false);
             } else if (IUnknown* notSupported = uia::NotSupportedValue()) {
                 notSupported->AddRef();
                 value->vt = VT_UNKNOWN;
@@ -155,13 +159,32 @@ public:
         });
     }
 
-    // Where the characters stand on the screen is not told: an empty list.
+    // Left, top, width and height on the screen of the range's characters on
+    // each line in view; nothing for a line with none of them in view.
     HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** rectangles) override {
         if (!rectangles) return E_POINTER;
         *rectangles = nullptr;
-        return Answer([&](const TextBuffer&) {
-            *rectangles = SafeArrayCreateVector(VT_R8, 0, 0);
-            return *rectangles ? S_OK : E_OUTOFMEMORY;
+        return AnswerWithMemo([&](CenteredMemo& memo) {
+            const TextBuffer& text = memo.Buffer();
+            std::vector<double> bounds;
+            if (start_ < end_) {
+                const auto [shownFirst, shownLast] = memo.ShownLines();
+                const int last = std::min(shownLast, text.LineOf(text.Previous(end_)));
+                for (int line = std::max(shownFirst, text.LineOf(start_)); line <= last; ++line) {
+                    RECT piece = memo.PaintedRect(std::max(start_, text.LineStart(line)),
+                                                  std::min(end_, text.LineEnd(line)));
+                    if (IsRectEmpty(&piece)) continue;
+                    MapWindowPoints(memo.Handle(), nullptr, reinterpret_cast<POINT*>(&piece), 2);
+                    bounds.insert(bounds.end(), {static_cast<double>(piece.left), static_cast<double>(piece.top),
+                                                 static_cast<double>(piece.right - piece.left),
+                                                 static_cast<double>(piece.bottom - piece.top)});
+                }
+            }
+            *rectangles = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(bounds.size()));
+            if (!*rectangles) return E_OUTOFMEMORY;
+            for (LONG index = 0; index < static_cast<LONG>(bounds.size()); ++index)
+                SafeArrayPutElement(*rectangles, &index, &bounds[static_cast<std::size_t>(index)]);
+            return S_OK;
         });
     }
 
@@ -182,7 +205,7 @@ public:
         return Answer([&](const TextBuffer& text) {
             int length = end_ - start_;
             if (maxLength >= 0) length = std::min(length, maxLength);
-            return Text(std::wstring_view(text.Text()).substr(static_cast<std::size_t>(start_),
+            return com::ToBstr(std::wstring_view(text.Text()).substr(static_cast<std::size_t>(start_),
                                                               static_cast<std::size_t>(length)),
                         out);
         });
@@ -336,18 +359,12 @@ HRESULT RangeList(std::initializer_list<MemoTextRange*> ranges, SAFEARRAY** out)
 CenteredMemo* MemoAutomation::Memo() const { return memo_ && IsWindow(memo_->Handle()) ? memo_ : nullptr; }
 
 HRESULT MemoAutomation::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == uia::kIidRawElementProviderSimple)
-        *object = static_cast<uia::IRawElementProviderSimple*>(this);
-    else if (iid == uia::kIidValueProvider)
-        *object = static_cast<uia::IValueProvider*>(this);
-    else if (iid == uia::kIidTextProvider)
-        *object = static_cast<uia::ITextProvider*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    uia::IRawElementProviderSimple* const element = this;
+    return com::Query({{IID_IUnknown, element},
+                       {uia::kIidRawElementProviderSimple, element},
+                       {uia::kIidValueProvider, static_cast<uia::IValueProvider*>(this)},
+                       {uia::kIidTextProvider, static_cast<uia::ITextProvider*>(this)}},
+                      iid, object);
 }
 
 ULONG MemoAutomation::AddRef() { return references_.AddRef(); }
@@ -356,7 +373,8 @@ ULONG MemoAutomation::Release() { return references_.Release([this] { delete thi
 
 HRESULT MemoAutomation::get_ProviderOptions(uia::ProviderOptions* options) {
     if (!options) return E_POINTER;
-    *options = uia::ProviderOptions_ServerSideProvider;
+    *options = static_cast<uia::ProviderOptions>(uia::ProviderOptions_ServerSideProvider |
+                                                 uia::ProviderOptions_UseComThreading);
     return Memo() ? S_OK : uia::kElementNotAvailable;
 }
 
@@ -378,17 +396,15 @@ HRESULT MemoAutomation::GetPropertyValue(int propertyId, VARIANT* value) {
     return Served(Memo(), [&](CenteredMemo& memo) {
         switch (propertyId) {
         case uia::kControlTypePropertyId:
-            value->vt = VT_I4;
-            value->lVal = uia::kEditControlTypeId;
+            com::SetVariant(value, long{uia::kEditControlTypeId});
             return S_OK;
         case uia::kNamePropertyId:
-            value->vt = VT_BSTR;
-            return Text(OneLine(Widen(memo.AccessibleName())), &value->bstrVal);
+            return com::SetVariant(value, OneLine(Widen(memo.AccessibleName())));
         case uia::kIsKeyboardFocusablePropertyId:
-            SetBool(value, IsWindowEnabled(memo.Handle()) && IsWindowVisible(memo.Handle()));
+            com::SetVariant(value, IsWindowEnabled(memo.Handle()) && IsWindowVisible(memo.Handle()));
             return S_OK;
         case uia::kHasKeyboardFocusPropertyId:
-            SetBool(value, GetFocus() == memo.Handle());
+            com::SetVariant(value, HasFocus(memo.Handle()));
             return S_OK;
         }
         return S_OK;
@@ -413,7 +429,7 @@ HRESULT MemoAutomation::SetValue(LPCWSTR value) {
 HRESULT MemoAutomation::get_Value(BSTR* value) {
     if (!value) return E_POINTER;
     *value = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) { return Text(memo.Buffer().Text(), value); });
+    return Served(Memo(), [&](CenteredMemo& memo) { return com::ToBstr(memo.Buffer().Text(), value); });
 }
 
 HRESULT MemoAutomation::get_IsReadOnly(BOOL* readOnly) {
@@ -474,6 +490,25 @@ HRESULT MemoAutomation::get_SupportedTextSelection(uia::SupportedTextSelection* 
     if (!selection) return E_POINTER;
     *selection = uia::SupportedTextSelection_Single;
     return Memo() ? S_OK : uia::kElementNotAvailable;
+}
+
+void MemoAutomation::TextChanged() {
+    CenteredMemo* const memo = Memo();
+    if (!memo || !uia::Events().ClientsAreListening()) return;
+    uia::Events().RaiseEvent(this, uia::kTextChangedEventId);
+    // The text before is not kept: clients read the new one.
+    VARIANT before;
+    VariantInit(&before);
+    VARIANT after;
+    VariantInit(&after);
+    if (SUCCEEDED(com::SetVariant(&after, memo->Buffer().Text())))
+        uia::Events().RaisePropertyChanged(this, uia::kValueValuePropertyId, before, after);
+    VariantClear(&after);
+}
+
+void MemoAutomation::SelectionChanged() {
+    if (Memo() && uia::Events().ClientsAreListening())
+        uia::Events().RaiseEvent(this, uia::kTextSelectionChangedEventId);
 }
 
 }  // namespace win

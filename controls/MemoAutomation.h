@@ -2,7 +2,10 @@
 // What UI Automation clients (Narrator and other screen readers) learn of a
 // centred memo: an edit named as for Active Accessibility, whose Value
 // pattern is the whole text and whose Text pattern reads it by characters,
-// lines or as a whole and follows and sets the selection.
+// words, lines or as a whole, tells where they stand on the screen, and
+// follows and sets the selection. UI Automation calls it on the window's
+// thread only, as COM calls an object of a single-threaded apartment; and it
+// tells listening clients of each change to the text and the selection.
 #include "win/RefCount.h"
 #include "win/UiAutomation.h"
 
@@ -24,6 +27,11 @@ public:
     void Disconnect() { memo_ = nullptr; }
     // The memo while it still has its window; null after.
     CenteredMemo* Memo() const;
+
+    // Tell listening clients that the text has changed (and with it the
+    // Value), or that the caret or the selection has moved.
+    void TextChanged();
+    void SelectionChanged();
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;

@@ -11,7 +11,8 @@ bool EndsWithLineBreak(const std::wstring& text) { return text.ends_with(kLineBr
 
 }  // namespace
 
-void TOutputMemo::ClearOutput() { SetText(""); }
+// Screen readers hear of the new text once, when it is finished.
+void TOutputMemo::ClearOutput() { Replace(0, Buffer().Length(), L""); }
 
 void TOutputMemo::AppendLine(const std::string& line) {
     // The memo only marks its view stale here; it is laid out and painted
@@ -32,5 +33,5 @@ void TOutputMemo::FinishOutput() {
     if (EndsWithLineBreak(Buffer().Text())) Replace(end - static_cast<int>(kLineBreak.size()), end, L"");
     Select(0, 0);
     ShowTextStart();
-    win::NotifyValueChange(Handle());  // once for all the lines
+    TellValueChanged();  // once for all the lines
 }

@@ -1,6 +1,6 @@
 #include "win/Accessible.h"
 
-#include "win/Application.h"
+#include "win/Com.h"
 
 namespace win {
 
@@ -25,27 +25,7 @@ ITypeInfo* AccessibleTypeInfo() {
     return info;
 }
 
-HRESULT Text(const std::wstring& text, BSTR* out) {
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
-void SetChild(VARIANT* out, long child) {
-    out->vt = VT_I4;
-    out->lVal = child;
-}
-
 }  // namespace
-
-template <class Answer>
-HRESULT Accessible::Guarded(Answer answer) const {
-    try {
-        return answer();
-    } catch (...) {
-        App().HandleException();
-        return E_FAIL;
-    }
-}
 
 HRESULT Accessible::Check(const VARIANT& child, long& id) const {
     if (!window_ || !IsWindow(window_)) return kGone;
@@ -68,14 +48,8 @@ RECT Accessible::Location(long) const {
 }
 
 HRESULT Accessible::QueryInterface(REFIID iid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible)
-        *object = static_cast<IAccessible*>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    IAccessible* const self = this;
+    return com::Query({{IID_IUnknown, self}, {IID_IDispatch, self}, {IID_IAccessible, self}}, iid, object);
 }
 
 ULONG Accessible::AddRef() { return references_.AddRef(); }
@@ -123,7 +97,7 @@ HRESULT Accessible::get_accParent(IDispatch** parent) {
 HRESULT Accessible::get_accChildCount(long* count) {
     if (!count) return E_POINTER;
     if (!window_ || !IsWindow(window_)) return kGone;
-    return Guarded([&] {
+    return com::Guarded([&] {
         *count = ChildCount();
         return S_OK;
     });
@@ -143,7 +117,7 @@ HRESULT Accessible::get_accName(VARIANT child, BSTR* name) {
     *name = nullptr;
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] { return Text(Name(id), name); });
+    return com::Guarded([&] { return com::ToBstr(Name(id), name); });
 }
 
 HRESULT Accessible::get_accValue(VARIANT child, BSTR* value) {
@@ -151,9 +125,9 @@ HRESULT Accessible::get_accValue(VARIANT child, BSTR* value) {
     *value = nullptr;
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] {
+    return com::Guarded([&] {
         const std::optional<std::wstring> text = Value(id);
-        return text ? Text(*text, value) : DISP_E_MEMBERNOTFOUND;
+        return text ? com::ToBstr(*text, value) : DISP_E_MEMBERNOTFOUND;
     });
 }
 
@@ -172,8 +146,8 @@ HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role) {
     VariantInit(role);
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] {
-        SetChild(role, Role(id));
+    return com::Guarded([&] {
+        com::SetVariant(role, Role(id));
         return S_OK;
     });
 }
@@ -183,8 +157,8 @@ HRESULT Accessible::get_accState(VARIANT child, VARIANT* state) {
     VariantInit(state);
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] {
-        SetChild(state, State(id));
+    return com::Guarded([&] {
+        com::SetVariant(state, State(id));
         return S_OK;
     });
 }
@@ -209,7 +183,7 @@ HRESULT Accessible::get_accFocus(VARIANT* focus) {
     if (!window_ || !IsWindow(window_)) return kGone;
     const HWND focused = GetFocus();
     if (focused == window_) {
-        SetChild(focus, CHILDID_SELF);
+        com::SetVariant(focus, long{CHILDID_SELF});
         return S_OK;
     }
     // A window inside this one, such as a count field's text box, has an object of its own.
@@ -237,9 +211,9 @@ HRESULT Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     *action = nullptr;
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] {
+    return com::Guarded([&] {
         const std::wstring text = DefaultAction(id);
-        return text.empty() ? S_FALSE : Text(text, action);
+        return text.empty() ? S_FALSE : com::ToBstr(text, action);
     });
 }
 
@@ -248,7 +222,7 @@ HRESULT Accessible::accSelect(long flags, VARIANT child) {
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
     // Only the focus can be given, and only to an object that can take it.
     if (flags != SELFLAG_TAKEFOCUS || id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
-    return Guarded([&] {
+    return com::Guarded([&] {
         if (!(State(id) & STATE_SYSTEM_FOCUSABLE)) return DISP_E_MEMBERNOTFOUND;
         SetFocus(window_);
         return S_OK;
@@ -260,7 +234,7 @@ HRESULT Accessible::accLocation(long* left, long* top, long* width, long* height
     *left = *top = *width = *height = 0;
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] {
+    return com::Guarded([&] {
         const RECT bounds = Location(id);
         *left = bounds.left;
         *top = bounds.top;
@@ -275,7 +249,7 @@ HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
     VariantInit(end);
     long id = 0;
     if (const HRESULT checked = Check(start, id); FAILED(checked)) return checked;
-    return Guarded([&] {
+    return com::Guarded([&] {
         const long count = ChildCount();
         long found = CHILDID_SELF;
         if (id == CHILDID_SELF) {
@@ -287,7 +261,7 @@ HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
             if (direction == NAVDIR_PREVIOUS && id > 1) found = id - 1;
         }
         if (found == CHILDID_SELF) return S_FALSE;
-        SetChild(end, found);
+        com::SetVariant(end, found);
         return S_OK;
     });
 }
@@ -296,12 +270,12 @@ HRESULT Accessible::accHitTest(long left, long top, VARIANT* child) {
     if (!child) return E_POINTER;
     VariantInit(child);
     if (!window_ || !IsWindow(window_)) return kGone;
-    return Guarded([&] {
+    return com::Guarded([&] {
         const POINT point{left, top};
         RECT bounds{};
         GetWindowRect(window_, &bounds);
         if (!PtInRect(&bounds, point)) return S_FALSE;
-        SetChild(child, ChildAt(point));
+        com::SetVariant(child, ChildAt(point));
         return S_OK;
     });
 }
@@ -309,7 +283,7 @@ HRESULT Accessible::accHitTest(long left, long top, VARIANT* child) {
 HRESULT Accessible::accDoDefaultAction(VARIANT child) {
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return Guarded([&] {
+    return com::Guarded([&] {
         if (DefaultAction(id).empty()) return DISP_E_MEMBERNOTFOUND;
         DoDefaultAction(id);
         return S_OK;
@@ -332,8 +306,7 @@ Accessible* AccessibleSlot::Get() {
 }
 
 std::optional<LRESULT> AccessibleSlot::Answer(WPARAM wParam, LPARAM lParam) {
-    // The object id is a DWORD: on 64-bit Windows lParam may arrive sign-extended or not.
-    if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return std::nullopt;
+    if (com::ObjectIdOf(lParam) != OBJID_CLIENT) return std::nullopt;
     return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(Get()));
 }
 

@@ -94,8 +94,6 @@ private:
     HRESULT Check(const VARIANT& child, long& id) const;
     // The answer for a text that no object here has.
     HRESULT NoText(const VARIANT& child, BSTR* text) const;
-    template <class Answer>
-    HRESULT Guarded(Answer answer) const;
 
     RefCount references_;
     HWND window_;

@@ -27,14 +27,47 @@ Function* Entry(const char* name) {
     return core ? reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(core, name))) : nullptr;
 }
 
+// Events through uiautomationcore.dll; none where it is missing.
+class SystemEvents final : public EventSink {
+public:
+    bool ClientsAreListening() override {
+        using Function = BOOL WINAPI();
+        static Function* const function = Entry<Function>("UiaClientsAreListening");
+        return function && function();
+    }
+    void RaiseEvent(IRawElementProviderSimple* provider, int eventId) override {
+        using Function = HRESULT WINAPI(IRawElementProviderSimple*, int);
+        static Function* const function = Entry<Function>("UiaRaiseAutomationEvent");
+        if (function) function(provider, eventId);
+    }
+    void RaisePropertyChanged(IRawElementProviderSimple* provider, int propertyId, const VARIANT& before,
+                              const VARIANT& after) override {
+        using Function = HRESULT WINAPI(IRawElementProviderSimple*, int, VARIANT, VARIANT);
+        static Function* const function = Entry<Function>("UiaRaiseAutomationPropertyChangedEvent");
+        if (function) function(provider, propertyId, before, after);
+    }
+};
+
+SystemEvents systemEvents;
+EventSink* events = &systemEvents;
+
 }  // namespace
+
+EventSink* SetEventSink(EventSink* sink) {
+    EventSink* const before = events;
+    events = sink ? sink : &systemEvents;
+    return before;
+}
+
+EventSink& Events() { return *events; }
 
 std::optional<LRESULT> ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
                                                 IRawElementProviderSimple* provider) {
     using Function = LRESULT WINAPI(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
     static Function* const function = Entry<Function>("UiaReturnRawElementProvider");
     if (!function) return std::nullopt;
-    return function(window, wParam, lParam, provider);
+    // The id as uiautomationcore compares it, however it arrived.
+    return function(window, wParam, static_cast<LPARAM>(win::com::ObjectIdOf(lParam)), provider);
 }
 
 HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host) {

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include "win/Com.h"
+
 namespace uia {
 
 // The id that WM_GETOBJECT carries in lParam when UI Automation asks for a window's provider.
@@ -19,6 +21,9 @@ constexpr LONG kRootObjectId = -25;
 enum ProviderOptions : int {
     ProviderOptions_ClientSideProvider = 0x1,
     ProviderOptions_ServerSideProvider = 0x2,
+    // UI Automation calls the provider as COM would: on the thread of its
+    // single-threaded apartment, which is the window's.
+    ProviderOptions_UseComThreading = 0x20,
 };
 
 enum TextUnit : int {
@@ -54,6 +59,12 @@ constexpr int kControlTypePropertyId = 30003;
 constexpr int kNamePropertyId = 30005;
 constexpr int kHasKeyboardFocusPropertyId = 30008;
 constexpr int kIsKeyboardFocusablePropertyId = 30009;
+
+constexpr int kValueValuePropertyId = 30045;
+
+constexpr int kAutomationFocusChangedEventId = 20005;
+constexpr int kTextSelectionChangedEventId = 20014;
+constexpr int kTextChangedEventId = 20015;
 
 constexpr int kEditControlTypeId = 50004;
 
@@ -117,9 +128,8 @@ struct ITextProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(SupportedTextSelection* selection) = 0;
 };
 
-// Whether a WM_GETOBJECT asks for the window's UI Automation provider. The
-// object id is a DWORD: on 64-bit Windows lParam may arrive sign-extended or not.
-inline bool AsksForProvider(LPARAM lParam) { return static_cast<LONG>(static_cast<DWORD>(lParam)) == kRootObjectId; }
+// Whether a WM_GETOBJECT asks for the window's UI Automation provider.
+inline bool AsksForProvider(LPARAM lParam) { return win::com::ObjectIdOf(lParam) == kRootObjectId; }
 
 // UiaReturnRawElementProvider; nothing where uiautomationcore.dll is missing.
 std::optional<LRESULT> ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
@@ -128,5 +138,23 @@ std::optional<LRESULT> ReturnRawElementProvider(HWND window, WPARAM wParam, LPAR
 HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host);
 // UiaGetReservedNotSupportedValue, the answer for a text attribute a range does not have; null where missing.
 IUnknown* NotSupportedValue();
+
+// Where our providers' events go: to uiautomationcore.dll by default. Tests
+// put a sink of their own in its place to count them, since a system may say
+// that no client listens.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    // Whether any client listens for events; nothing is raised otherwise.
+    virtual bool ClientsAreListening() = 0;
+    virtual void RaiseEvent(IRawElementProviderSimple* provider, int eventId) = 0;
+    virtual void RaisePropertyChanged(IRawElementProviderSimple* provider, int propertyId, const VARIANT& before,
+                                      const VARIANT& after) = 0;
+};
+
+// The sink events go to from now on; null puts the system's back. Returns the one before.
+EventSink* SetEventSink(EventSink* sink);
+// The sink events go to now.
+EventSink& Events();
 
 }  // namespace uia

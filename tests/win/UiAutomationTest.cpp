@@ -1,16 +1,26 @@
 // What UI Automation clients get from the output area, read in this process
 // from its provider as uiautomationcore.dll would read it: an edit named
-// "пароли", the Value pattern over the whole text, and the Text pattern's
-// ranges by characters, lines and the whole text, with the selection.
+// "пароли", the Value pattern over the whole text, the Text pattern's ranges
+// by characters, words, lines and the whole text, with the selection and
+// where the lines stand; the events it raises; and, through the system's own
+// client on another thread, that every call reaches it on the window's thread.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/Cp1251.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/ResourceIds.h"
+#include "win/Com.h"
+#include "win/RefCount.h"
 #include "win/Text.h"
 #include "win/UiAutomation.h"
 
@@ -99,7 +109,7 @@ struct Variant : VARIANT {
 TEST_F(UiAutomationTest, OutputAreaIsAFocusableEditNamedPasswords) {
     uia::ProviderOptions options{};
     EXPECT_EQ(Provider()->get_ProviderOptions(&options), S_OK);
-    EXPECT_EQ(options, uia::ProviderOptions_ServerSideProvider);
+    EXPECT_EQ(options, uia::ProviderOptions_ServerSideProvider | uia::ProviderOptions_UseComThreading);
 
     const auto property = [this](int id) {
         Variant value;
@@ -427,14 +437,439 @@ TEST_F(UiAutomationTest, ProviderAndRangesHeldPastTheWindowAnswerThatItIsGone) {
 
 TEST_F(UiAutomationTest, WmGetObjectForUiAutomationIsAnsweredAndLeavesActiveAccessibilityAlone) {
     Generate();
-    // Whatever this system's uiautomationcore makes of the provider, asking
-    // for it in either form of the id must not bring the window down.
+    // The id arrives sign-extended or not; either way uiautomationcore hands
+    // the client a reference to the provider.
     for (const LPARAM id : {static_cast<LPARAM>(uia::kRootObjectId),
-                            static_cast<LPARAM>(static_cast<DWORD>(uia::kRootObjectId))})
-        SendMessageW(Memo(), WM_GETOBJECT, 0, id);
+                            static_cast<LPARAM>(static_cast<DWORD>(uia::kRootObjectId))}) {
+        EXPECT_NE(SendMessageW(Memo(), WM_GETOBJECT, 0, id), 0) << id;
+    }
     Pump();
+    // Active Accessibility still gets the memo's own object.
     EXPECT_NE(SendMessageW(Memo(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
     EXPECT_EQ(ValueText(), MemoText());
+}
+
+// Words are what the area's own Ctrl+Right and Ctrl+Left step over: the
+// letters and the blanks behind them, and a line break.
+constexpr wchar_t kWords[] = L"one two  three\r\n  four";
+
+TEST_F(UiAutomationTest, WordsAreWhatCtrlArrowsStepOver) {
+    ASSERT_EQ(Value()->SetValue(kWords), S_OK);
+    const struct {
+        int at;
+        const wchar_t* word;
+    } expansions[] = {
+        {0, L"one "},  {2, L"one "}, {3, L"one "},     {4, L"two  "}, {8, L"two  "}, {9, L"three"},
+        {13, L"three"}, {14, L"\r\n"}, {16, L"  "}, {18, L"four"},  {21, L"four"},  {22, L""},
+    };
+    for (const auto& e : expansions) {
+        const auto range = At(e.at);
+        EXPECT_EQ(range->ExpandToEnclosingUnit(uia::TextUnit_Word), S_OK);
+        EXPECT_EQ(TextOf(range.get()), e.word) << e.at;
+    }
+
+    // From every caret position, a step by a word lands where the keys put the caret.
+    SetFocus(Memo());
+    const int length = static_cast<int>(wcslen(kWords));
+    for (int from = 0; from <= length; ++from) {
+        if (from == 15) continue;  // inside the line break
+        for (const int step : {1, -1}) {
+            SendMessageW(Memo(), EM_SETSEL, static_cast<WPARAM>(from), from);
+            wintest::HoldKeys({VK_CONTROL});
+            wintest::PressKey(*form1, step > 0 ? VK_RIGHT : VK_LEFT);
+            wintest::HoldKeys({});
+            DWORD caret = 0;
+            SendMessageW(Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+
+            const auto range = At(from);
+            int moved = 99;
+            EXPECT_EQ(range->Move(uia::TextUnit_Word, step, &moved), S_OK);
+            EXPECT_EQ(moved, static_cast<int>(caret) == from ? 0 : step) << from << " " << step;
+            const auto there = At(static_cast<int>(caret));
+            int order = 99;
+            EXPECT_EQ(range->CompareEndpoints(kStart, there.get(), kStart, &order), S_OK);
+            EXPECT_EQ(order, 0) << from << " " << step << " keys to " << caret;
+        }
+    }
+}
+
+// What GetAttributeValue tells, FindAttribute finds: all the text is not read-only.
+TEST_F(UiAutomationTest, FindAttributeFindsWhatGetAttributeValueTells) {
+    ASSERT_EQ(Value()->SetValue(kWords), S_OK);
+    const auto line = At(3);
+    line->ExpandToEnclosingUnit(uia::TextUnit_Line);
+    Variant told;
+    ASSERT_EQ(line->GetAttributeValue(uia::kIsReadOnlyAttributeId, &told), S_OK);
+    ASSERT_EQ(told.vt, VT_BOOL);
+    const struct {
+        VARIANT_BOOL sought;
+        BOOL backward;
+        const wchar_t* found;
+    } cases[] = {{told.boolVal, FALSE, L"one two  three\r\n"},
+                 {told.boolVal, TRUE, L"one two  three\r\n"},
+                 {static_cast<VARIANT_BOOL>(~told.boolVal), FALSE, L"<none>"}};
+    for (const auto& c : cases) {
+        VARIANT sought;
+        sought.vt = VT_BOOL;
+        sought.boolVal = c.sought;
+        uia::ITextRangeProvider* found = nullptr;
+        EXPECT_EQ(line->FindAttribute(uia::kIsReadOnlyAttributeId, sought, c.backward, &found), S_OK);
+        EXPECT_EQ(found ? TextOf(found) : L"<none>", c.found) << c.sought << " " << c.backward;
+        if (found) found->Release();
+    }
+}
+
+// The output area as drawn: its client area painted into a bitmap.
+class Painted {
+public:
+    explicit Painted(HWND window) {
+        GetClientRect(window, &client_);
+        const HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, client_.right, client_.bottom);
+        ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+        background_ = GetPixel(dc_, 1, 1);
+    }
+    ~Painted() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    // The smallest rectangle holding every pixel of text among `columns` and `rows`.
+    RECT Ink(RECT within) const {
+        RECT ink{within.right, within.bottom, within.left, within.top};
+        IntersectRect(&within, &within, &client_);
+        for (int y = within.top; y < within.bottom; ++y)
+            for (int x = within.left; x < within.right; ++x)
+                if (GetPixel(dc_, x, y) != background_) {
+                    ink.left = std::min<LONG>(ink.left, x);
+                    ink.top = std::min<LONG>(ink.top, y);
+                    ink.right = std::max<LONG>(ink.right, x + 1);
+                    ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+                }
+        return ink;
+    }
+    const RECT& Client() const { return client_; }
+
+private:
+    RECT client_{};
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    COLORREF background_ = 0;
+};
+
+TEST_F(UiAutomationTest, BoundingRectanglesAreWhereTheLinesArePainted) {
+    // Centred lines of different widths: a rectangle on the wrong line or
+    // the wrong side shows.
+    std::wstring text = L"a\r\nbbbbbbbbbb\r\nccc\r\n\r\n";
+    for (int line = 0; line < 50; ++line) text += L"dd\r\n";
+    ASSERT_EQ(Value()->SetValue(text.c_str()), S_OK);
+    SendMessageW(Memo(), EM_SETSEL, 0, 0);
+    const auto rectanglesOf = [](uia::ITextRangeProvider* range) {
+        SAFEARRAY* array = nullptr;
+        EXPECT_EQ(range->GetBoundingRectangles(&array), S_OK);
+        std::vector<RECT> rectangles;
+        if (!array) return rectangles;
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(array, 1, &low);
+        SafeArrayGetUBound(array, 1, &high);
+        std::vector<double> numbers;
+        for (LONG index = low; index <= high; ++index) {
+            double number = 0;
+            SafeArrayGetElement(array, &index, &number);
+            numbers.push_back(number);
+        }
+        SafeArrayDestroy(array);
+        EXPECT_EQ(numbers.size() % 4, 0u);
+        for (std::size_t i = 0; i + 3 < numbers.size(); i += 4) {
+            const auto at = [&](std::size_t k) { return static_cast<LONG>(numbers[i + k]); };
+            rectangles.push_back({at(0), at(1), at(0) + at(2), at(1) + at(3)});
+        }
+        return rectangles;
+    };
+    // [start, end), with the caret and the view brought back to the top.
+    const auto range = [this](int start, int end) {
+        auto made = At(start);
+        made->MoveEndpointByRange(kEnd, At(end).get(), kStart);
+        SendMessageW(Memo(), EM_SETSEL, 0, 0);
+        return made;
+    };
+
+    // The whole second line: one rectangle round its ink, in screen coordinates.
+    const auto b = rectanglesOf(range(3, 15).get());
+    ASSERT_EQ(b.size(), 1u);
+    RECT line = b[0];
+    MapWindowPoints(nullptr, Memo(), reinterpret_cast<POINT*>(&line), 2);
+    const Painted painted(Memo());
+    const LONG width = line.right - line.left;
+    const LONG letter = width / 10;
+    ASSERT_GT(letter, 2);
+    const RECT ink = painted.Ink({line.left - letter, line.top, line.right + letter, line.bottom});
+    EXPECT_NEAR(ink.left, line.left, letter / 2);
+    EXPECT_NEAR(ink.right, line.right, letter / 2);
+    // Only this line reaches its first letter's place, and only between its top and bottom.
+    const RECT first = painted.Ink({line.left, 0, line.left + letter, painted.Client().bottom});
+    EXPECT_GE(first.top, line.top);
+    EXPECT_LE(first.bottom, line.bottom);
+    EXPECT_LT(first.top, first.bottom);
+
+    const struct {
+        int start, end;
+        std::size_t rectangles;
+    } cases[] = {
+        {5, 7, 1},             // two letters
+        {5, 5, 0},             // nothing: an empty range
+        {0, 22, 3},            // four lines, but the empty fourth has no characters
+        {1, 3, 0},             // a line break alone
+        {200, 203, 0},         // scrolled out of view
+    };
+    for (const auto& c : cases) {
+        const auto rectangles = rectanglesOf(range(c.start, c.end).get());
+        EXPECT_EQ(rectangles.size(), c.rectangles) << c.start << " " << c.end;
+    }
+    // Two letters: the second and third of the line's ten.
+    const auto two = rectanglesOf(range(5, 7).get());
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_NEAR(two[0].left, b[0].left + 2 * letter, 1);
+    EXPECT_NEAR(two[0].right, b[0].left + 4 * letter, 1);
+    EXPECT_EQ(two[0].top, b[0].top);
+    EXPECT_EQ(two[0].bottom, b[0].bottom);
+}
+
+// Counts the events the output area raises, with a client always listening.
+class CountedEvents final : public uia::EventSink {
+public:
+    explicit CountedEvents(bool listening) : listening_(listening), previous_(uia::SetEventSink(this)) {}
+    ~CountedEvents() override { uia::SetEventSink(previous_); }
+    CountedEvents(const CountedEvents&) = delete;
+    CountedEvents& operator=(const CountedEvents&) = delete;
+
+    bool ClientsAreListening() override { return listening_; }
+    void RaiseEvent(uia::IRawElementProviderSimple* provider, int eventId) override {
+        raised.push_back({provider, eventId});
+    }
+    void RaisePropertyChanged(uia::IRawElementProviderSimple* provider, int propertyId, const VARIANT&,
+                              const VARIANT& after) override {
+        raised.push_back({provider, propertyId});
+        if (propertyId == uia::kValueValuePropertyId && after.vt == VT_BSTR)
+            lastValue.assign(after.bstrVal, SysStringLen(after.bstrVal));
+    }
+
+    int Count(int id) const {
+        return static_cast<int>(std::count_if(raised.begin(), raised.end(), [id](const auto& e) { return e.id == id; }));
+    }
+
+    struct Raised {
+        uia::IRawElementProviderSimple* provider;
+        int id;
+    };
+    std::vector<Raised> raised;
+    std::wstring lastValue;
+
+private:
+    bool listening_;
+    uia::EventSink* previous_;
+};
+
+TEST_F(UiAutomationTest, EventsTellEachCaretMoveEachEditAndEachGenerate) {
+    CountedEvents events(true);
+    const auto press = [this](std::initializer_list<int> held, WORD key) {
+        wintest::HoldKeys(held);
+        wintest::PressKey(*form1, key);
+        wintest::HoldKeys({});
+    };
+    const auto type = [this](wchar_t character) {
+        SendMessageW(Memo(), WM_CHAR, character, 1);
+        Pump();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int selectionMoves, textChanges;
+    } steps[] = {
+        {"Generate", [this] { Generate(); }, -1 /* the caret goes to the start */, 1},
+        {"Down", [&] { press({}, VK_DOWN); }, 1, 0},
+        {"End", [&] { press({}, VK_END); }, 1, 0},
+        {"Shift+Left", [&] { press({VK_SHIFT}, VK_LEFT); }, 1, 0},
+        {"typing x", [&] { type(L'x'); }, -1, 1},
+        {"typing y", [&] { type(L'y'); }, -1, 1},
+        {"Generate again", [this] { Generate(); }, -1, 1},
+    };
+    for (const auto& step : steps) {
+        events.raised.clear();
+        step.act();
+        if (step.selectionMoves >= 0) {
+            EXPECT_EQ(events.Count(uia::kTextSelectionChangedEventId), step.selectionMoves) << step.what;
+        } else {
+            EXPECT_GE(events.Count(uia::kTextSelectionChangedEventId), 1) << step.what;
+        }
+        EXPECT_EQ(events.Count(uia::kTextChangedEventId), step.textChanges) << step.what;
+        EXPECT_EQ(events.Count(uia::kValueValuePropertyId), step.textChanges) << step.what;
+        if (step.textChanges) {
+            EXPECT_EQ(events.lastValue, MemoText()) << step.what;
+        }
+        for (const auto& e : events.raised) EXPECT_EQ(e.provider, Provider()) << step.what;
+    }
+}
+
+TEST_F(UiAutomationTest, NothingIsRaisedWhileNoClientListens) {
+    CountedEvents events(false);
+    Generate();
+    const std::wstring generated = MemoText();
+    wintest::PressKey(*form1, VK_DOWN);
+    SendMessageW(Memo(), WM_CHAR, L'x', 1);
+    Pump();
+    EXPECT_EQ(MemoText().size(), generated.size() + 1);
+    EXPECT_TRUE(events.raised.empty());
+}
+
+// Stands between UI Automation and the output area's provider and notes the
+// thread of every call it passes on.
+class ThreadRecorder final : public uia::IRawElementProviderSimple {
+public:
+    explicit ThreadRecorder(uia::IRawElementProviderSimple* provider) : provider_(provider) { provider_->AddRef(); }
+    ThreadRecorder(const ThreadRecorder&) = delete;
+    ThreadRecorder& operator=(const ThreadRecorder&) = delete;
+
+    std::vector<DWORD> Threads() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return threads_;
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        return win::com::Query({{IID_IUnknown, this}, {uia::kIidRawElementProviderSimple, this}}, iid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return references_.AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return references_.Release([this] { delete this; }); }
+
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(uia::ProviderOptions* options) override {
+        Note();
+        return provider_->get_ProviderOptions(options);
+    }
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(int patternId, IUnknown** pattern) override {
+        Note();
+        return provider_->GetPatternProvider(patternId, pattern);
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(int propertyId, VARIANT* value) override {
+        Note();
+        return provider_->GetPropertyValue(propertyId, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(uia::IRawElementProviderSimple** host) override {
+        Note();
+        return provider_->get_HostRawElementProvider(host);
+    }
+
+private:
+    ~ThreadRecorder() { provider_->Release(); }
+    void Note() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        threads_.push_back(GetCurrentThreadId());
+    }
+
+    win::RefCount references_;
+    uia::IRawElementProviderSimple* provider_;
+    std::mutex lock_;
+    std::vector<DWORD> threads_;
+};
+
+// What a client on a thread of its own reads through uiautomationcore.dll.
+struct ClientRead {
+    HWND window = nullptr;
+    HRESULT found = E_FAIL;
+    long controlType = 0;
+    std::wstring name;
+    std::vector<int> runtimeId;
+
+    static DWORD WINAPI Run(void* self) {
+        static_cast<ClientRead*>(self)->Read();
+        return 0;
+    }
+    void Read() {
+        using NodeFromHandle = HRESULT WINAPI(HWND, void**);
+        using GetPropertyValue = HRESULT WINAPI(void*, int, VARIANT*);
+        using NodeRelease = BOOL WINAPI(void*);
+        const HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
+        const auto function = [core](const char* name) { return reinterpret_cast<void*>(GetProcAddress(core, name)); };
+        auto* const nodeFromHandle = reinterpret_cast<NodeFromHandle*>(function("UiaNodeFromHandle"));
+        auto* const getPropertyValue = reinterpret_cast<GetPropertyValue*>(function("UiaGetPropertyValue"));
+        auto* const nodeRelease = reinterpret_cast<NodeRelease*>(function("UiaNodeRelease"));
+        if (!nodeFromHandle || !getPropertyValue || !nodeRelease) return;
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        void* node = nullptr;
+        found = nodeFromHandle(window, &node);
+        if (SUCCEEDED(found) && node) {
+            Variant value;
+            if (SUCCEEDED(getPropertyValue(node, uia::kControlTypePropertyId, &value)) && value.vt == VT_I4)
+                controlType = value.lVal;
+            VariantClear(&value);
+            if (SUCCEEDED(getPropertyValue(node, uia::kNamePropertyId, &value)) && value.vt == VT_BSTR)
+                name.assign(value.bstrVal, SysStringLen(value.bstrVal));
+            VariantClear(&value);
+            if (SUCCEEDED(getPropertyValue(node, kRuntimeIdPropertyId, &value)) && value.vt == (VT_ARRAY | VT_I4)) {
+                LONG low = 0, high = -1;
+                SafeArrayGetLBound(value.parray, 1, &low);
+                SafeArrayGetUBound(value.parray, 1, &high);
+                for (LONG index = low; index <= high; ++index) {
+                    int part = 0;
+                    SafeArrayGetElement(value.parray, &index, &part);
+                    runtimeId.push_back(part);
+                }
+            }
+            nodeRelease(node);
+        }
+        CoUninitialize();
+    }
+    static constexpr int kRuntimeIdPropertyId = 30000;
+};
+
+LRESULT CALLBACK HandOutRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR recorder) {
+    if (message == WM_GETOBJECT && uia::AsksForProvider(lParam))
+        return uia::ReturnRawElementProvider(window, wParam, lParam, reinterpret_cast<ThreadRecorder*>(recorder))
+            .value_or(0);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(UiAutomationTest, TheSystemsClientOnAnotherThreadReachesTheProviderOnTheWindowsThreadOnly) {
+    // The program's thread is a single-threaded apartment, as WinMain makes it.
+    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(apartment)) << std::hex << apartment;
+    Generate();
+    auto* const recorder = new ThreadRecorder(Provider());
+    ASSERT_TRUE(SetWindowSubclass(Memo(), &HandOutRecorder, 1, reinterpret_cast<DWORD_PTR>(recorder)));
+
+    ClientRead read;
+    read.window = Memo();
+    LoadLibraryW(L"uiautomationcore.dll");
+    const HANDLE thread = CreateThread(nullptr, 0, &ClientRead::Run, &read, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    // The window's thread answers while the client waits on it; a client
+    // that never comes back fails the test rather than hanging it.
+    const ULONGLONG deadline = GetTickCount64() + 120'000;
+    bool finished = false;
+    while (!finished && GetTickCount64() < deadline) {
+        finished = MsgWaitForMultipleObjects(1, &thread, FALSE, 1000, QS_ALLINPUT) == WAIT_OBJECT_0;
+        Pump();
+    }
+    CloseHandle(thread);
+    ASSERT_TRUE(finished);
+
+    EXPECT_EQ(read.found, S_OK);
+    EXPECT_EQ(read.controlType, uia::kEditControlTypeId);
+    EXPECT_EQ(read.name, win::Widen(cp1251::Literal(u8"пароли").view()));
+    // The runtime id of a window's element, which the host provider gives: 42 and the handle.
+    EXPECT_EQ(read.runtimeId, (std::vector<int>{42, static_cast<int>(reinterpret_cast<INT_PTR>(Memo()))}));
+    const std::vector<DWORD> threads = recorder->Threads();
+    EXPECT_FALSE(threads.empty());
+    for (const DWORD called : threads) EXPECT_EQ(called, GetCurrentThreadId());
+
+    RemoveWindowSubclass(Memo(), &HandOutRecorder, 1);
+    uia::ReturnRawElementProvider(Memo(), 0, 0, nullptr);
+    recorder->Release();
+    CoUninitialize();
 }
 
 }  // namespace
