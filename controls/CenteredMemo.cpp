@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "common/Cp1251.h"
@@ -152,7 +153,8 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    const int length = buffer_.Length();
+    const TextBuffer& buffer = model_.Buffer();
+    const int length = buffer.Length();
     switch (message) {
     case WM_GETTEXTLENGTH:
         return length;
@@ -160,7 +162,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         if (wParam == 0) return 0;
         const auto count = std::min(static_cast<std::size_t>(length), static_cast<std::size_t>(wParam) - 1);
         auto* out = reinterpret_cast<wchar_t*>(lParam);
-        wmemcpy(out, buffer_.Text().data(), count);
+        wmemcpy(out, buffer.Text().data(), count);
         out[count] = L'\0';
         return static_cast<LRESULT>(count);
     }
@@ -169,7 +171,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         SetWholeText(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"");
         return TRUE;
     case EM_GETSEL: {
-        const int start = SelectionStart(), end = SelectionEnd();
+        const auto [start, end] = model_.Selection();
         if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
         if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
         if (end > kLargestPackedPosition) return -1;
@@ -181,73 +183,71 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         const auto start = static_cast<int>(wParam);
         const auto end = static_cast<int>(lParam);
         if (start == -1)
-            Select(caret_, caret_);
+            Select(model_.Caret(), model_.Caret());
         else
             Select(start < 0 ? length : start, end < 0 ? length : end);
         return TRUE;
     }
     case EM_REPLACESEL:
-        ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"", wParam != 0);
+        Follow(model_.ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"",
+                                       wParam ? EditBy::User : EditBy::Program));
         if (!wParam) TellValueChanged();  // undoable changes tell it themselves
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         Settle();
         return firstLine_;
     case EM_GETLINECOUNT:
-        return buffer_.LineCount();
+        return buffer.LineCount();
     case EM_LINEINDEX: {
-        const int line = static_cast<int>(wParam) == -1 ? buffer_.LineOf(caret_) : static_cast<int>(wParam);
-        return line < 0 || line >= buffer_.LineCount() ? -1 : buffer_.LineStart(line);
+        const int line = static_cast<int>(wParam) == -1 ? buffer.LineOf(model_.Caret()) : static_cast<int>(wParam);
+        return line < 0 || line >= buffer.LineCount() ? -1 : buffer.LineStart(line);
     }
     case EM_LINELENGTH:
-        return buffer_.LineLength(buffer_.LineOf(buffer_.Clamp(static_cast<int>(wParam))));
+        return buffer.LineLength(buffer.LineOf(buffer.Clamp(static_cast<int>(wParam))));
     case EM_LINEFROMCHAR: {
-        const int position = static_cast<int>(wParam) == -1 ? SelectionStart() : static_cast<int>(wParam);
-        return buffer_.LineOf(buffer_.Clamp(position));
+        const int position = static_cast<int>(wParam) == -1 ? model_.Selection().first : static_cast<int>(wParam);
+        return buffer.LineOf(buffer.Clamp(position));
     }
     case EM_SCROLLCARET:
         caretToView_ = true;
         Settle();
         return TRUE;
     case EM_CANUNDO:
-        return canUndo_;
+        return model_.CanUndo();
     case EM_UNDO:
     case WM_UNDO:
-        Undo();
+        Follow(model_.Undo());
         return TRUE;
     case EM_EMPTYUNDOBUFFER:
-        canUndo_ = false;
+        model_.ForgetUndo();
         return 0;
     case WM_COPY:
         Copy();
         return 0;
     case WM_CUT:
         Copy();
-        ReplaceSelection(L"", true);
+        Follow(model_.ReplaceSelection(L"", EditBy::User));
         return 0;
     case WM_PASTE:
         Paste();
         return 0;
     case WM_CLEAR:
-        ReplaceSelection(L"", true);
+        Follow(model_.ReplaceSelection(L"", EditBy::User));
         return 0;
     }
     handled = false;
     return 0;
 }
 
-void CenteredMemo::Select(int anchor, int caret) {
-    anchor_ = buffer_.Clamp(anchor);
-    caret_ = buffer_.Clamp(caret);
-    typing_ = false;
-    caretToView_ = true;
-    ChangedView();
-    AutomationProvider()->SelectionChanged();
+void CenteredMemo::Select(int anchor, int caret) { Follow(model_.Select(anchor, caret)); }
+
+void CenteredMemo::Replace(int start, int end, std::wstring_view text) {
+    Follow(model_.Replace(start, end, text, EditBy::Program));
 }
 
-void CenteredMemo::Replace(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, false); }
-
-void CenteredMemo::EditAsUser(int start, int end, std::wstring_view text) { ReplaceRange(start, end, text, true); }
+void CenteredMemo::EditAsUser(int start, int end, std::wstring_view text) {
+    Follow(model_.Replace(start, end, text, EditBy::User));
+}
 
 void CenteredMemo::TellValueChanged() {
     NotifyValueChange(hwnd_);
@@ -260,42 +260,22 @@ MemoAutomation* CenteredMemo::AutomationProvider() {
     return automation_;
 }
 
-void CenteredMemo::ReplaceSelection(std::wstring_view text, bool undoable) {
-    ReplaceRange(SelectionStart(), SelectionEnd(), text, undoable);
-}
-
-void CenteredMemo::ReplaceRange(int start, int end, std::wstring_view text, bool undoable) {
-    start = buffer_.Clamp(start);
-    end = buffer_.Clamp(end);
-    if (end < start) std::swap(start, end);
-    if (start == end && text.empty()) return;
-    // Characters typed one after another are undone together.
-    const bool growing = undoable && typing_ && canUndo_ && start == end && start == undo_.position + undo_.inserted;
-    std::wstring removed = undoable && !growing ? buffer_.Text().substr(static_cast<std::size_t>(start),
-                                                                        static_cast<std::size_t>(end - start))
-                                                : std::wstring();
-    const int after = buffer_.Replace(start, end, text);
-    if (growing) {
-        undo_.inserted += after - start;
-    } else if (undoable) {
-        undo_ = {start, after - start, std::move(removed)};
-        canUndo_ = true;
-    } else {
-        canUndo_ = false;  // as an edit control does: the old step's positions no longer hold
-    }
-    anchor_ = caret_ = after;
-    typing_ = false;
-    caretToView_ = true;
-    TextChanged();
+void CenteredMemo::Follow(EditChange change) {
+    // Only marked here: Settle lays out and scrolls once, before the next paint.
+    if (change.selection) caretToView_ = true;
+    if (change.text)
+        TextChanged();
+    else if (change.selection)
+        ChangedView();
     // The user's edits; a series of changes by the program is told once, by its caller.
-    if (undoable) TellValueChanged();
+    if (change.byUser)
+        TellValueChanged();
+    else if (change.selection && !change.text)
+        AutomationProvider()->SelectionChanged();
 }
 
 void CenteredMemo::SetWholeText(std::wstring_view text) {
-    buffer_.Replace(0, buffer_.Length(), text);
-    anchor_ = caret_ = 0;
-    canUndo_ = false;
-    typing_ = false;
+    model_.SetText(text);
     firstLine_ = 0;
     xOffset_ = 0;
     TextChanged();
@@ -309,29 +289,13 @@ void CenteredMemo::ShowTextStart() {
     ChangedView();
 }
 
-void CenteredMemo::Undo() {
-    if (!canUndo_) return;
-    const UndoStep step = undo_;
-    const std::wstring current = buffer_.Text().substr(static_cast<std::size_t>(step.position),
-                                                       static_cast<std::size_t>(step.inserted));
-    const int after = buffer_.Replace(step.position, step.position + step.inserted, step.removed);
-    // Undoing again redoes; the text put back is selected.
-    undo_ = {step.position, after - step.position, current};
-    anchor_ = step.position;
-    caret_ = after;
-    typing_ = false;
-    caretToView_ = true;
-    TextChanged();
-    TellValueChanged();
-}
-
 void CenteredMemo::Copy() const {
-    const int start = SelectionStart(), end = SelectionEnd();
-    if (start == end || !OpenClipboard(hwnd_)) return;
-    const auto count = static_cast<std::size_t>(end - start);
+    const std::wstring_view selected = model_.SelectedText();
+    if (selected.empty() || !OpenClipboard(hwnd_)) return;
+    const std::size_t count = selected.size();
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
         if (auto* out = static_cast<wchar_t*>(GlobalLock(memory))) {
-            wmemcpy(out, buffer_.Text().data() + start, count);
+            wmemcpy(out, selected.data(), count);
             out[count] = L'\0';
             GlobalUnlock(memory);
             EmptyClipboard();
@@ -353,7 +317,7 @@ void CenteredMemo::Paste() {
         }
     }
     CloseClipboard();
-    if (!text.empty()) ReplaceSelection(text, true);
+    if (!text.empty()) Follow(model_.ReplaceSelection(text, EditBy::User));
 }
 
 void CenteredMemo::ShowContextMenu(POINT screen) {
@@ -364,15 +328,15 @@ void CenteredMemo::ShowContextMenu(POINT screen) {
         ClientToScreen(hwnd_, &screen);
     }
     if (!focused_) SetFocus(hwnd_);
-    const bool selected = anchor_ != caret_;
-    const bool all = SelectionStart() == 0 && SelectionEnd() == buffer_.Length();
+    const bool selected = model_.HasSelection();
+    const bool all = model_.Selection() == std::make_pair(0, model_.Buffer().Length());
     // Each command is the message the item sends to the memo; 0 is a separator.
     const struct {
         UINT command;
         std::string_view text;
         bool enabled;
     } items[] = {
-        {WM_UNDO, kUndoText.view(), canUndo_},
+        {WM_UNDO, kUndoText.view(), model_.CanUndo()},
         {0, {}, false},
         {WM_CUT, kCutText.view(), selected},
         {WM_COPY, kCopyText.view(), selected},
@@ -394,7 +358,7 @@ void CenteredMemo::ShowContextMenu(POINT screen) {
         menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, 0, hwnd_, nullptr));
     DestroyMenu(menu);
     if (command == EM_SETSEL)
-        Select(0, buffer_.Length());
+        Follow(model_.SelectAll());
     else if (command)
         Send(command);
 }

@@ -12,15 +12,17 @@
 // DLL and a document model for one column of short lines. This box measures
 // only the lines it shows, so a megabyte of text is taken in milliseconds and
 // stays quick to scroll.
+//
+// Its text, selection, undo and caret moves are an EditModel; the window
+// answers messages, paints, scrolls and places the caret on the screen.
 #include <windows.h>
 #include <uxtheme.h>
 
-#include <algorithm>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "common/EditModel.h"
 #include "common/TextBuffer.h"
 #include "controls/LineMetrics.h"
 #include "controls/MemoAccessible.h"
@@ -30,11 +32,13 @@
 
 namespace win {
 
-class CenteredMemo : public Control {
+class CenteredMemo : public Control, private TextLayout {
 public:
     ~CenteredMemo() override;
 
-    const TextBuffer& Buffer() const { return buffer_; }
+    // The text, the selection and the undo step, as the user edits them.
+    const EditModel& Model() const { return model_; }
+    const TextBuffer& Buffer() const { return model_.Buffer(); }
     // Selection from `anchor` to the caret, as EM_SETSEL.
     void Select(int anchor, int caret);
     // Replaces the characters [start, end) and puts the caret behind the new
@@ -45,7 +49,7 @@ public:
     // change can be undone and screen readers are told at once.
     void EditAsUser(int start, int end, std::wstring_view text);
     // The selected characters [start, end); empty at the caret.
-    std::pair<int, int> Selection() const { return {SelectionStart(), SelectionEnd()}; }
+    std::pair<int, int> Selection() const { return model_.Selection(); }
     // Shows the first line, scrolled fully to the left.
     void ShowTextStart();
     // The first and the last line in view.
@@ -69,35 +73,21 @@ protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
 
 private:
-    // What EM_UNDO puts back: the text now at [position, position + inserted)
-    // was `removed` before.
-    struct UndoStep {
-        int position = 0;
-        int inserted = 0;
-        std::wstring removed;
-    };
-
     template <class T>
     friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     // Editing (CenteredMemo.cpp).
-    void ReplaceSelection(std::wstring_view text, bool undoable);
-    void ReplaceRange(int start, int end, std::wstring_view text, bool undoable);
+    void Follow(EditChange change);
     void SetWholeText(std::wstring_view text);
-    void Undo();
     void Copy() const;
     void Paste();
     void ShowContextMenu(POINT screen);
-    int SelectionStart() const { return std::min(anchor_, caret_); }
-    int SelectionEnd() const { return std::max(anchor_, caret_); }
 
     // Keyboard and mouse (CenteredMemoInput.cpp).
     void Typed(wchar_t character);
     void KeyDown(WPARAM key);
-    void MoveCaret(int position, bool extend);
-    void MoveVertically(int lines, bool extend);
     void MouseDown(POINT client, bool extend);
     void MouseMove(POINT client);
     void DoubleClick(POINT client);
@@ -124,13 +114,12 @@ private:
     const LineMetrics& Metrics(int line) const;
     int LineLeft(const LineMetrics& metrics) const;
     POINT PointOf(int position) const;
+    // Where the lines stand, for the model's vertical moves: in client pixels.
+    int PageLines() const override { return VisibleLines(); }
+    int CaretX(int position) const override { return PointOf(position).x; }
+    int PositionInLine(int line, int x) const override;
 
-    TextBuffer buffer_;
-    int anchor_ = 0;
-    int caret_ = 0;
-    UndoStep undo_;
-    bool canUndo_ = false;
-    bool typing_ = false;  // the undo step is still growing with each typed character
+    EditModel model_;
 
     HFONT font_ = nullptr;
     HDC measure_ = nullptr;  // a memory DC holding the font, for measuring text

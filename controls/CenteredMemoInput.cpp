@@ -13,7 +13,6 @@ constexpr wchar_t kCtrlC = 0x03;
 constexpr wchar_t kCtrlV = 0x16;
 constexpr wchar_t kCtrlX = 0x18;
 constexpr wchar_t kCtrlZ = 0x1A;
-constexpr wchar_t kDeleteCharacter = 0x7F;  // Ctrl+Backspace
 
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
@@ -23,52 +22,42 @@ void CenteredMemo::KeyDown(WPARAM key) {
     if (KeyHeld(VK_MENU)) return;
     Settle();
     const bool shift = KeyHeld(VK_SHIFT), control = KeyHeld(VK_CONTROL);
-    const int line = buffer_.LineOf(caret_);
+    const auto move = [&](CaretMove plain, CaretMove withControl) {
+        Follow(model_.Move(control ? withControl : plain, shift));
+    };
+    const auto moveVertically = [&](VerticalMove vertical) { Follow(model_.Move(vertical, shift, *this)); };
     switch (key) {
     case VK_LEFT:
-        if (!control)
-            MoveCaret(buffer_.Previous(caret_), shift);
-        else if (caret_ == buffer_.LineStart(line))
-            MoveCaret(line > 0 ? buffer_.LineEnd(line - 1) : caret_, shift);
-        else
-            MoveCaret(buffer_.WordStart(caret_), shift);
+        move(CaretMove::PreviousCharacter, CaretMove::PreviousWord);
         break;
     case VK_RIGHT:
-        if (!control)
-            MoveCaret(buffer_.Next(caret_), shift);
-        else if (caret_ == buffer_.LineEnd(line))
-            MoveCaret(line + 1 < buffer_.LineCount() ? buffer_.LineStart(line + 1) : caret_, shift);
-        else
-            MoveCaret(buffer_.WordEnd(caret_), shift);
+        move(CaretMove::NextCharacter, CaretMove::NextWord);
         break;
     case VK_UP:
-        MoveVertically(-1, shift);
+        moveVertically(VerticalMove::LineUp);
         break;
     case VK_DOWN:
-        MoveVertically(1, shift);
+        moveVertically(VerticalMove::LineDown);
         break;
     case VK_PRIOR:
-        MoveVertically(-VisibleLines(), shift);
+        moveVertically(VerticalMove::PageUp);
         break;
     case VK_NEXT:
-        MoveVertically(VisibleLines(), shift);
+        moveVertically(VerticalMove::PageDown);
         break;
     case VK_HOME:
-        MoveCaret(control ? 0 : buffer_.LineStart(line), shift);
+        move(CaretMove::LineStart, CaretMove::TextStart);
         break;
     case VK_END:
-        MoveCaret(control ? buffer_.Length() : buffer_.LineEnd(line), shift);
+        move(CaretMove::LineEnd, CaretMove::TextEnd);
         break;
     case VK_DELETE:
         if (shift && control) break;
-        if (anchor_ != caret_) {
-            if (shift) Copy();
-            ReplaceSelection(L"", true);
-        } else if (shift) {
-            ReplaceRange(buffer_.Previous(caret_), caret_, L"", true);
-        } else {
-            ReplaceRange(caret_, control ? buffer_.LineEnd(line) : buffer_.Next(caret_), L"", true);
-        }
+        // Shift+Delete cuts a selection; without one it deletes backwards, as Backspace does.
+        if (shift && model_.HasSelection()) Copy();
+        Follow(model_.Erase(shift     ? CaretMove::PreviousCharacter
+                            : control ? CaretMove::LineEnd
+                                      : CaretMove::NextCharacter));
         break;
     case VK_INSERT:
         if (shift)
@@ -77,7 +66,7 @@ void CenteredMemo::KeyDown(WPARAM key) {
             Copy();
         break;
     case 'A':
-        if (control) Select(0, buffer_.Length());
+        if (control) Follow(model_.SelectAll());
         break;
     }
 }
@@ -92,32 +81,17 @@ void CenteredMemo::Typed(wchar_t character) {
         return;
     case kCtrlX:
         Copy();
-        ReplaceSelection(L"", true);
+        Follow(model_.ReplaceSelection(L"", EditBy::User));
         return;
     case kCtrlZ:
-        Undo();
+        Follow(model_.Undo());
         return;
     case VK_BACK:
         if (KeyHeld(VK_CONTROL)) return;
-        if (anchor_ == caret_)
-            ReplaceRange(buffer_.Previous(caret_), caret_, L"", true);
-        else
-            ReplaceSelection(L"", true);
+        Follow(model_.Erase(CaretMove::PreviousCharacter));
         return;
     }
-    // Enter and Tab never reach the text: the memo holds one password a line.
-    if (character < L' ' || character == kDeleteCharacter) return;
-    ReplaceSelection(std::wstring_view(&character, 1), true);
-    typing_ = true;
-}
-
-void CenteredMemo::MoveCaret(int position, bool extend) { Select(extend ? anchor_ : position, position); }
-
-void CenteredMemo::MoveVertically(int lines, bool extend) {
-    // To the character nearest the caret's place on screen, lines up or down.
-    POINT at = PointOf(caret_);
-    at.y += lines * lineHeight_;
-    MoveCaret(PositionAt(at), extend);
+    Follow(model_.Type(character));
 }
 
 void CenteredMemo::MouseDown(POINT client, bool extend) {
@@ -125,8 +99,7 @@ void CenteredMemo::MouseDown(POINT client, bool extend) {
     if (!focused_) SetFocus(hwnd_);
     selecting_ = true;
     SetCapture(hwnd_);
-    const int position = PositionAt(client);
-    Select(extend ? anchor_ : position, position);
+    Follow(model_.MoveTo(PositionAt(client), extend));
 }
 
 void CenteredMemo::MouseMove(POINT client) {
@@ -134,15 +107,12 @@ void CenteredMemo::MouseMove(POINT client) {
     Settle();
     // A point beyond the view selects a character out of view, and bringing
     // the caret into view then scrolls towards the pointer.
-    Select(anchor_, PositionAt(client));
+    Follow(model_.MoveTo(PositionAt(client), true));
 }
 
 void CenteredMemo::DoubleClick(POINT client) {
     Settle();
-    // The word of the character under the pointer, with the blanks behind it.
-    const int position = PositionAt(client);
-    const bool lineEnd = position == buffer_.LineEnd(buffer_.LineOf(position));
-    Select(buffer_.WordStart(lineEnd ? position : buffer_.Next(position)), buffer_.WordEnd(position));
+    Follow(model_.SelectWord(PositionAt(client)));
     selecting_ = true;
     SetCapture(hwnd_);
 }
