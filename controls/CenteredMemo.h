@@ -38,7 +38,6 @@ public:
 
     // The text, the selection and the undo step, as the user edits them.
     const EditModel& Model() const { return model_; }
-    const TextBuffer& Buffer() const { return model_.Buffer(); }
     // Selection from `anchor` to the caret, as EM_SETSEL.
     void Select(int anchor, int caret);
     // Replaces the characters [start, end) and puts the caret behind the new
@@ -48,8 +47,6 @@ public:
     // Replaces the characters [start, end) as the user's typing does: the
     // change can be undone and screen readers are told at once.
     void EditAsUser(int start, int end, std::wstring_view text);
-    // The selected characters [start, end); empty at the caret.
-    std::pair<int, int> Selection() const { return model_.Selection(); }
     // Shows the first line, scrolled fully to the left.
     void ShowTextStart();
     // The first and the last line in view.

@@ -77,7 +77,7 @@ void CenteredMemo::Layout() {
 
 int CenteredMemo::VisibleLines() const { return std::max(1, static_cast<int>(format_.bottom - format_.top) / lineHeight_); }
 
-int CenteredMemo::MaxFirstLine() const { return std::max(0, Buffer().LineCount() - VisibleLines()); }
+int CenteredMemo::MaxFirstLine() const { return std::max(0, model_.Buffer().LineCount() - VisibleLines()); }
 
 void CenteredMemo::ChangedView() {
     if (invalid_ || !hwnd_) return;
@@ -109,14 +109,14 @@ void CenteredMemo::Settle() {
 
 void CenteredMemo::ScrollCaretIntoView() {
     const int caret = model_.Caret();
-    const int line = Buffer().LineOf(caret);
+    const int line = model_.Buffer().LineOf(caret);
     const int lines = VisibleLines();
     if (line < firstLine_) firstLine_ = line;
     if (line >= firstLine_ + lines) firstLine_ = line - lines + 1;
 
     const int width = format_.right - format_.left;
     const LineMetrics& metrics = Metrics(line);
-    const int x = LineLeft(metrics) + metrics.X(caret - Buffer().LineStart(line));
+    const int x = LineLeft(metrics) + metrics.X(caret - model_.Buffer().LineStart(line));
     if (x < xOffset_)
         xOffset_ = std::max(0, x - width / kSidewaysJump);
     else if (x - xOffset_ > width - caretWidth_)
@@ -132,7 +132,7 @@ void CenteredMemo::ScrollTo(int firstLine) {
 
 std::pair<int, int> CenteredMemo::ShownLines() {
     Settle();
-    return {firstLine_, std::min(Buffer().LineCount() - 1, firstLine_ + VisibleLines() - 1)};
+    return {firstLine_, std::min(model_.Buffer().LineCount() - 1, firstLine_ + VisibleLines() - 1)};
 }
 
 void CenteredMemo::ShowLines(int first, int last, bool atTop) {
@@ -145,7 +145,7 @@ void CenteredMemo::UpdateScrollBar() {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_PAGE | SIF_POS | SIF_RANGE | SIF_DISABLENOSCROLL;
-    info.nMax = Buffer().LineCount() - 1;
+    info.nMax = model_.Buffer().LineCount() - 1;
     info.nPage = static_cast<UINT>(VisibleLines());
     info.nPos = firstLine_;
     if (info.nMax == shownScroll_.nMax && info.nPage == shownScroll_.nPage && info.nPos == shownScroll_.nPos &&
@@ -164,7 +164,7 @@ void CenteredMemo::PlaceCaret() {
 const LineMetrics& CenteredMemo::Metrics(int line) const {
     if (const auto found = metrics_.find(line); found != metrics_.end()) return found->second;
     if (metrics_.size() >= kKeptLines) metrics_.clear();
-    return metrics_.try_emplace(line, measure_, Buffer().LineText(line), averageWidth_).first->second;
+    return metrics_.try_emplace(line, measure_, model_.Buffer().LineText(line), averageWidth_).first->second;
 }
 
 int CenteredMemo::LineLeft(const LineMetrics& metrics) const {
@@ -173,9 +173,9 @@ int CenteredMemo::LineLeft(const LineMetrics& metrics) const {
 }
 
 POINT CenteredMemo::PointOf(int position) const {
-    const int line = Buffer().LineOf(position);
+    const int line = model_.Buffer().LineOf(position);
     const LineMetrics& metrics = Metrics(line);
-    return {format_.left + LineLeft(metrics) + metrics.X(position - Buffer().LineStart(line)) - xOffset_,
+    return {format_.left + LineLeft(metrics) + metrics.X(position - model_.Buffer().LineStart(line)) - xOffset_,
             format_.top + (line - firstLine_) * lineHeight_};
 }
 
@@ -189,13 +189,13 @@ RECT CenteredMemo::PaintedRect(int start, int end) {
 }
 
 int CenteredMemo::PositionAt(POINT client) const {
-    const int line = std::clamp(firstLine_ + Floor(client.y - format_.top, lineHeight_), 0, Buffer().LineCount() - 1);
+    const int line = std::clamp(firstLine_ + Floor(client.y - format_.top, lineHeight_), 0, model_.Buffer().LineCount() - 1);
     return PositionInLine(line, client.x);
 }
 
 int CenteredMemo::PositionInLine(int line, int x) const {
     const LineMetrics& metrics = Metrics(line);
-    return Buffer().LineStart(line) + metrics.IndexAt(x - format_.left + xOffset_ - LineLeft(metrics));
+    return model_.Buffer().LineStart(line) + metrics.IndexAt(x - format_.left + xOffset_ - LineLeft(metrics));
 }
 
 void CenteredMemo::Paint() {
@@ -244,15 +244,15 @@ void CenteredMemo::PaintContent(HDC dc) const {
     // Like an edit control, the selection shows only while the memo has the focus.
     const bool showSelection = focused_ && model_.HasSelection();
     const auto [selStart, selEnd] = showSelection ? model_.Selection() : std::make_pair(0, 0);
-    const int last = std::min(Buffer().LineCount() - 1, firstLine_ + VisibleLines());
+    const int last = std::min(model_.Buffer().LineCount() - 1, firstLine_ + VisibleLines());
     for (int line = firstLine_; line <= last; ++line) PaintLine(dc, line, selStart, selEnd);
     RestoreDC(dc, saved);
 }
 
 void CenteredMemo::PaintLine(HDC dc, int line, int selStart, int selEnd) const {
-    const std::wstring_view text = Buffer().LineText(line);
+    const std::wstring_view text = model_.Buffer().LineText(line);
     const LineMetrics& metrics = Metrics(line);
-    const int start = Buffer().LineStart(line);
+    const int start = model_.Buffer().LineStart(line);
     const int x = format_.left + LineLeft(metrics) - xOffset_;
     const int y = format_.top + (line - firstLine_) * lineHeight_;
     // Only the characters in view are drawn, and one more at each side for

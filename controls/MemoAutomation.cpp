@@ -165,7 +165,7 @@ public:
         if (!rectangles) return E_POINTER;
         *rectangles = nullptr;
         return AnswerWithMemo([&](CenteredMemo& memo) {
-            const TextBuffer& text = memo.Buffer();
+            const TextBuffer& text = memo.Model().Buffer();
             std::vector<double> bounds;
             if (start_ < end_) {
                 const auto [shownFirst, shownLast] = memo.ShownLines();
@@ -273,7 +273,7 @@ public:
     HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) override {
         return AnswerWithMemo([&](CenteredMemo& memo) {
             // A range that ends with a line break ends on that line, not on the next one.
-            const TextBuffer& text = memo.Buffer();
+            const TextBuffer& text = memo.Model().Buffer();
             const int last = text.LineOf(end_ > start_ ? text.Previous(end_) : end_);
             memo.ShowLines(text.LineOf(start_), last, alignToTop != FALSE);
             return S_OK;
@@ -300,13 +300,13 @@ private:
     template <class Body>
     HRESULT AnswerWithMemo(Body body) {
         return Served(owner_.Memo(), [&](CenteredMemo& memo) {
-            Settle(memo.Buffer());
+            Settle(memo.Model().Buffer());
             return body(memo);
         });
     }
     template <class Body>
     HRESULT Answer(Body body) {
-        return AnswerWithMemo([&](CenteredMemo& memo) { return body(memo.Buffer()); });
+        return AnswerWithMemo([&](CenteredMemo& memo) { return body(memo.Model().Buffer()); });
     }
 
     int Endpoint(uia::TextPatternRangeEndpoint endpoint) const {
@@ -421,7 +421,7 @@ HRESULT MemoAutomation::SetValue(LPCWSTR value) {
     if (!value) return E_INVALIDARG;
     return Served(Memo(), [&](CenteredMemo& memo) {
         if (!IsWindowEnabled(memo.Handle())) return uia::kElementNotEnabled;
-        memo.EditAsUser(0, memo.Buffer().Length(), value);
+        memo.EditAsUser(0, memo.Model().Buffer().Length(), value);
         return S_OK;
     });
 }
@@ -429,7 +429,7 @@ HRESULT MemoAutomation::SetValue(LPCWSTR value) {
 HRESULT MemoAutomation::get_Value(BSTR* value) {
     if (!value) return E_POINTER;
     *value = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) { return com::ToBstr(memo.Buffer().Text(), value); });
+    return Served(Memo(), [&](CenteredMemo& memo) { return com::ToBstr(memo.Model().Buffer().Text(), value); });
 }
 
 HRESULT MemoAutomation::get_IsReadOnly(BOOL* readOnly) {
@@ -443,7 +443,7 @@ HRESULT MemoAutomation::GetSelection(SAFEARRAY** ranges) {
     if (!ranges) return E_POINTER;
     *ranges = nullptr;
     return Served(Memo(), [&](CenteredMemo& memo) {
-        const auto [start, end] = memo.Selection();
+        const auto [start, end] = memo.Model().Selection();
         return RangeList({new MemoTextRange(*this, start, end)}, ranges);
     });
 }
@@ -453,7 +453,7 @@ HRESULT MemoAutomation::GetVisibleRanges(SAFEARRAY** ranges) {
     *ranges = nullptr;
     return Served(Memo(), [&](CenteredMemo& memo) {
         const auto [first, last] = memo.ShownLines();
-        const TextBuffer& text = memo.Buffer();
+        const TextBuffer& text = memo.Model().Buffer();
         return RangeList({new MemoTextRange(*this, text.LineStart(first), text.LineEnd(last))}, ranges);
     });
 }
@@ -481,7 +481,7 @@ HRESULT MemoAutomation::get_DocumentRange(uia::ITextRangeProvider** range) {
     if (!range) return E_POINTER;
     *range = nullptr;
     return Served(Memo(), [&](CenteredMemo& memo) {
-        *range = new MemoTextRange(*this, 0, memo.Buffer().Length());
+        *range = new MemoTextRange(*this, 0, memo.Model().Buffer().Length());
         return S_OK;
     });
 }
@@ -501,7 +501,7 @@ void MemoAutomation::TextChanged() {
     VariantInit(&before);
     VARIANT after;
     VariantInit(&after);
-    if (SUCCEEDED(com::SetVariant(&after, memo->Buffer().Text())))
+    if (SUCCEEDED(com::SetVariant(&after, memo->Model().Buffer().Text())))
         uia::Events().RaisePropertyChanged(this, uia::kValueValuePropertyId, before, after);
     VariantClear(&after);
 }
