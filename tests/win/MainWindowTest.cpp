@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
@@ -147,7 +149,7 @@ TEST_F(MainWindowTest, OtherCharactersBoxEnablesTheFieldAndKeepsItsText) {
 }
 
 // The stored choices reach the window as a value: each option shows in its
-// own control and reads back from it.
+// own control, the one the user knows it by, and reads back from it.
 TEST_F(MainWindowTest, ShownChoicesReadBackOptionByOption) {
     const std::string layoutOther = form1->Edit_Other.Text();
     std::vector<TOptionSet> choices;
@@ -166,8 +168,25 @@ TEST_F(MainWindowTest, ShownChoicesReadBackOptionByOption) {
         },
         [](const TTextOption&) {},
     });
+    // The controls as the user sees them, found by their ids.
+    const struct {
+        bool TOptionSet::*option;
+        int id;
+    } boxes[] = {{&TOptionSet::CB_N, ID_CB_N},       {&TOptionSet::CB_LS, ID_CB_LS}, {&TOptionSet::CB_LB, ID_CB_LB},
+                 {&TOptionSet::CB_RS, ID_CB_RS},     {&TOptionSet::CB_RB, ID_CB_RB}, {&TOptionSet::CB_Iskl, ID_CB_Iskl},
+                 {&TOptionSet::CB_O, ID_CB_O},       {&TOptionSet::CB_S, ID_CB_S}};
+    const struct {
+        std::int32_t TOptionSet::*option;
+        int id;
+    } counts[] = {{&TOptionSet::KSimv, ID_RxSpin_Simv}, {&TOptionSet::KStrok, ID_RxSpin_Strok}};
     for (const TOptionSet& shown : choices) {
         form1->ShowOptions(shown);
+        for (const auto& box : boxes)
+            EXPECT_EQ(SendMessageW(Child(box.id), BM_GETCHECK, 0, 0) == BST_CHECKED, shown.*box.option) << box.id;
+        for (const auto& count : counts)
+            EXPECT_EQ(win::Window(GetDlgItem(Child(count.id), ID_SpinField_Edit)).Text(),
+                      std::to_string(shown.*count.option))
+                << count.id;
         TOptionSet expected = shown;
         if (!shown.CB_O) expected.Other = layoutOther;  // not in use: the field keeps its text
         EXPECT_EQ(form1->ReadOptions(), expected);
