@@ -124,7 +124,7 @@ void TForm1::BuildControls() {
         {CB_S, {ID_CB_S, Bounds{28, 180, 280, 17}, Literal(u8"Сохранять настройки при выходе из программы").str(), 0, windowFont}},
         {But_Close, {ID_But_Close, Bounds{268, 392, 108, 25}, Literal(u8"Закрыть").str(), 0, buttonFont, button}},
         {GBox_Simv, {ID_GBox_Simv, Bounds{16, 16, 360, 161}, Literal(u8"Символы пароля").str(), 0, windowFont}},
-        {Edit_Other, {ID_Edit_Other, Bounds{28, 148, 332, 20}, kDefaultOther.str(), WS_DISABLED, textFont, textBox}},
+        {Edit_Other, {ID_Edit_Other, Bounds{28, 148, 332, 20}, kDefaultOther.str(), 0, textFont, textBox}},
         {GBox_Kolvo, {ID_GBox_Kolvo, Bounds{210, 16, 166, 113}, Literal(u8"Количество").str(), 0, windowFont}},
         {Lab_Simv, {ID_Lab_Simv, Bounds{222, 38, 68, 40}, Literal(u8"количество \r\nсимволов \r\nв пароле").str(), 0, windowFont}},
         {Lab_Strok, {ID_Lab_Strok, Bounds{222, 86, 68, 28}, Literal(u8"количество \r\nпаролей").str(), 0, windowFont}},
@@ -148,7 +148,7 @@ void TForm1::BuildControls() {
     Memo1.SetAccessibleName(kOutputName.str());
 
     // The window starts with the options' defaults; the other-characters
-    // field keeps its layout's text, its text not being in use.
+    // field keeps its layout's text, disabled, its text not being in use.
     ShowOptions(TOptionSet());
 
     std::vector<win::Control*> focusOrder;
@@ -172,13 +172,7 @@ void TForm1::FormCreate() {
     if (stored.options) ShowOptions(*stored.options);
 }
 
-// A text's field can be edited exactly while the text is in use.
-void TForm1::CB_OClick() {
-    const TOptionSet options = ReadOptions();
-    for (const OptionBinding& binding : kBindings)
-        if (const auto* text = std::get_if<TextBinding>(&binding))
-            (this->*text->control).SetEnabled(InUse(TextOption(text->option), options));
-}
+void TForm1::CB_OClick() { EnableTexts(ReadOptions()); }
 
 void TForm1::But_StartClick() {
     GeneratePasswords(ReadOptions(), Memo1, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
@@ -212,6 +206,14 @@ void TForm1::ShowOptions(const TOptionSet& options) {
                        },
                    },
                    binding);
+    EnableTexts(options);
+}
+
+// A text's field can be edited exactly while the text is in use.
+void TForm1::EnableTexts(const TOptionSet& options) const {
+    for (const OptionBinding& binding : kBindings)
+        if (const auto* text = std::get_if<TextBinding>(&binding))
+            (this->*text->control).SetEnabled(InUse(TextOption(text->option), options));
 }
 
 TOptionSet TForm1::ReadOptions() const {

@@ -38,8 +38,9 @@ public:
     void But_CloseClick();
     void FormClose(win::CloseAction& action) override;
 
-    // Puts the choices into the controls; a text not in use is not shown, its
-    // field keeps the text it has. The count fields bring counts into range.
+    // Puts the choices into the controls. A text's field takes the text and
+    // is enabled only while the text is in use; otherwise it keeps the text
+    // it has. The count fields bring counts into range.
     void ShowOptions(const TOptionSet& options);
     // The choices as the controls hold them now, counts as typed.
     TOptionSet ReadOptions() const;
@@ -51,6 +52,7 @@ protected:
 
 private:
     void SaveChoices() const;
+    void EnableTexts(const TOptionSet& options) const;
 };
 
 extern TForm1* Form1;
