@@ -17,6 +17,8 @@ constexpr CharGroup kGroups[] = {
     {&TOptionSet::CB_RB, 0xC0, 0xDF},
 };
 
+constexpr const TTextOption& kOther = TextOption(&TOptionSet::Other);
+
 }  // namespace
 
 std::string GetSimv(const TOptionSet& options) {
@@ -25,6 +27,6 @@ std::string GetSimv(const TOptionSet& options) {
         if (!(options.*group.enabled)) continue;
         for (unsigned code = group.first; code <= group.last; ++code) pool += static_cast<char>(code);
     }
-    if (options.CB_O) pool += options.Other;
+    if (InUse(kOther, options)) pool += options.Other;
     return pool;
 }

@@ -1,15 +1,11 @@
 #pragma once
 // The choices of the main window, and the one table of them that the option
 // set, the settings file and the main window all read. A new option is a
-// field here and a row in kOptions (and its control in the main window).
+// field here and a row in kOptions.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
-
-// The controls that show the options, named as the options.
-enum class TBox { CB_N, CB_LS, CB_LB, CB_RS, CB_RB, CB_Iskl, CB_O, CB_S };
-enum class TCount { KSimv, KStrok };
 
 // The choices, each named as its settings key. A new set holds the defaults.
 struct TOptionSet {
@@ -26,31 +22,31 @@ struct TOptionSet {
     std::int32_t KSimv;    // characters per password
     std::int32_t KStrok;   // number of passwords
     std::string Other;     // cp1251 bytes
+
+    bool operator==(const TOptionSet&) const = default;
 };
 
-// A check box.
+// A tick box.
 struct TBoxOption {
     bool TOptionSet::*field;
     std::string_view key;
     bool defaultValue;
-    TBox control;
 };
 
-// A count field.
+// A count.
 struct TCountOption {
     std::int32_t TOptionSet::*field;
     std::string_view key;
     std::int32_t defaultValue;
-    TCount control;
 };
 
-// A text, which counts only while its box is checked. Its default is what a
-// settings file without the key gives, not the field's initial text.
+// A text that counts only while its box is ticked (see InUse). Its default is
+// what a settings file without the key gives, not the window's initial text.
 struct TTextOption {
     std::string TOptionSet::*field;
     std::string_view key;
     std::string_view defaultValue;
-    TBox usedWith;
+    bool TOptionSet::*usedWith;
 };
 
 using TOption = std::variant<TBoxOption, TCountOption, TTextOption>;
@@ -58,18 +54,24 @@ using TOption = std::variant<TBoxOption, TCountOption, TTextOption>;
 // In the order the settings file keeps them. The defaults of the boxes and
 // counts are the main window's initial state.
 inline constexpr TOption kOptions[] = {
-    TBoxOption{&TOptionSet::CB_N, "CB_N", true, TBox::CB_N},
-    TBoxOption{&TOptionSet::CB_LS, "CB_LS", true, TBox::CB_LS},
-    TBoxOption{&TOptionSet::CB_LB, "CB_LB", false, TBox::CB_LB},
-    TBoxOption{&TOptionSet::CB_RS, "CB_RS", false, TBox::CB_RS},
-    TBoxOption{&TOptionSet::CB_RB, "CB_RB", false, TBox::CB_RB},
-    TBoxOption{&TOptionSet::CB_Iskl, "CB_Iskl", false, TBox::CB_Iskl},
-    TBoxOption{&TOptionSet::CB_O, "CB_O", false, TBox::CB_O},
-    TBoxOption{&TOptionSet::CB_S, "CB_S", false, TBox::CB_S},
-    TCountOption{&TOptionSet::KSimv, "KSimv", 5, TCount::KSimv},
-    TCountOption{&TOptionSet::KStrok, "KStrok", 10, TCount::KStrok},
-    TTextOption{&TOptionSet::Other, "Other", "", TBox::CB_O},
+    TBoxOption{&TOptionSet::CB_N, "CB_N", true},
+    TBoxOption{&TOptionSet::CB_LS, "CB_LS", true},
+    TBoxOption{&TOptionSet::CB_LB, "CB_LB", false},
+    TBoxOption{&TOptionSet::CB_RS, "CB_RS", false},
+    TBoxOption{&TOptionSet::CB_RB, "CB_RB", false},
+    TBoxOption{&TOptionSet::CB_Iskl, "CB_Iskl", false},
+    TBoxOption{&TOptionSet::CB_O, "CB_O", false},
+    TBoxOption{&TOptionSet::CB_S, "CB_S", false},
+    TCountOption{&TOptionSet::KSimv, "KSimv", 5},
+    TCountOption{&TOptionSet::KStrok, "KStrok", 10},
+    TTextOption{&TOptionSet::Other, "Other", "", &TOptionSet::CB_O},
 };
+
+// Whether a text counts: only while its box is ticked. Then, and only then,
+// it joins the pool, the window lets it be edited and shows a loaded one, and
+// the settings file reads and writes it; otherwise each of them keeps the
+// text it has.
+constexpr bool InUse(const TTextOption& text, const TOptionSet& options) { return options.*text.usedWith; }
 
 // Runs `visit` on the row of every option, in table order; the overloads of
 // `visit` pick the kinds they care about.
@@ -78,9 +80,9 @@ void ForEachOption(Visitor&& visit) {
     for (const TOption& option : kOptions) std::visit(visit, option);
 }
 
-// The row of a box.
-constexpr const TBoxOption& BoxOption(TBox box) {
+// The row of the text held in `field`.
+constexpr const TTextOption& TextOption(std::string TOptionSet::*field) {
     for (const TOption& option : kOptions)
-        if (const auto* row = std::get_if<TBoxOption>(&option); row && row->control == box) return *row;
-    throw "a box without a row in the table of options";
+        if (const auto* row = std::get_if<TTextOption>(&option); row && row->field == field) return *row;
+    throw "a text without a row in the table of options";
 }

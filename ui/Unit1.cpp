@@ -1,5 +1,9 @@
 #include "ui/Unit1.h"
 
+#include <iterator>
+#include <variant>
+#include <vector>
+
 #include "common/Cp1251.h"
 #include "common/Overloaded.h"
 #include "generator/GeneratePasswords.h"
@@ -42,6 +46,55 @@ constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 425;
 
+// Which control shows which option. The controls of the options come first in
+// the focus order, in the order of this table.
+template <class Value, class Shown>
+struct Binding {
+    Value TOptionSet::*option;
+    Shown TForm1::*control;
+};
+using BoxBinding = Binding<bool, win::CheckBox>;
+using CountBinding = Binding<std::int32_t, win::SpinField>;
+using TextBinding = Binding<std::string, win::Edit>;
+using OptionBinding = std::variant<BoxBinding, CountBinding, TextBinding>;
+
+constexpr OptionBinding kBindings[] = {
+    BoxBinding{&TOptionSet::CB_N, &TForm1::CB_N},
+    BoxBinding{&TOptionSet::CB_LS, &TForm1::CB_LS},
+    BoxBinding{&TOptionSet::CB_LB, &TForm1::CB_LB},
+    BoxBinding{&TOptionSet::CB_RS, &TForm1::CB_RS},
+    BoxBinding{&TOptionSet::CB_RB, &TForm1::CB_RB},
+    BoxBinding{&TOptionSet::CB_Iskl, &TForm1::CB_Iskl},
+    BoxBinding{&TOptionSet::CB_O, &TForm1::CB_O},
+    TextBinding{&TOptionSet::Other, &TForm1::Edit_Other},
+    CountBinding{&TOptionSet::KSimv, &TForm1::RxSpin_Simv},
+    CountBinding{&TOptionSet::KStrok, &TForm1::RxSpin_Strok},
+    BoxBinding{&TOptionSet::CB_S, &TForm1::CB_S},
+};
+
+// Fields of different types are never the same one.
+template <class Value>
+constexpr bool SameField(Value TOptionSet::*a, Value TOptionSet::*b) {
+    return a == b;
+}
+template <class A, class B>
+constexpr bool SameField(A, B) {
+    return false;
+}
+
+// Each option has one control, and each control one option.
+constexpr bool BindsEachOptionOnce() {
+    for (const TOption& option : kOptions) {
+        int controls = 0;
+        for (const OptionBinding& binding : kBindings)
+            controls += std::visit([](const auto& row, const auto& shown) { return SameField(row.field, shown.option); },
+                                   option, binding);
+        if (controls != 1) return false;
+    }
+    return std::size(kBindings) == std::size(kOptions);
+}
+static_assert(BindsEachOptionOnce());
+
 // The default of the other-characters field: 31 characters, no blank.
 constexpr auto kDefaultOther = Literal(u8"@#$%&№()[]{}=+-*/|\\`~\"'^!?.,:;_");
 constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
@@ -71,7 +124,7 @@ void TForm1::BuildControls() {
         {CB_S, {ID_CB_S, Bounds{28, 180, 280, 17}, Literal(u8"Сохранять настройки при выходе из программы").str(), 0, windowFont}},
         {But_Close, {ID_But_Close, Bounds{268, 392, 108, 25}, Literal(u8"Закрыть").str(), 0, buttonFont, button}},
         {GBox_Simv, {ID_GBox_Simv, Bounds{16, 16, 360, 161}, Literal(u8"Символы пароля").str(), 0, windowFont}},
-        {Edit_Other, {ID_Edit_Other, Bounds{28, 148, 332, 20}, kDefaultOther.str(), WS_DISABLED, textFont, textBox}},
+        {Edit_Other, {ID_Edit_Other, Bounds{28, 148, 332, 20}, kDefaultOther.str(), 0, textFont, textBox}},
         {GBox_Kolvo, {ID_GBox_Kolvo, Bounds{210, 16, 166, 113}, Literal(u8"Количество").str(), 0, windowFont}},
         {Lab_Simv, {ID_Lab_Simv, Bounds{222, 38, 68, 40}, Literal(u8"количество \r\nсимволов \r\nв пароле").str(), 0, windowFont}},
         {Lab_Strok, {ID_Lab_Strok, Bounds{222, 86, 68, 28}, Literal(u8"количество \r\nпаролей").str(), 0, windowFont}},
@@ -94,17 +147,15 @@ void TForm1::BuildControls() {
     RxSpin_Strok.SetAccessibleName(Lab_Strok.Text());
     Memo1.SetAccessibleName(kOutputName.str());
 
-    // The window starts with the options' defaults, except that the
-    // other-characters field keeps its layout's text: a settings file without
-    // the key gives the empty text instead.
-    ForEachOption(Overloaded{
-        [this](const TBoxOption& option) { SetChecked(option.control, option.defaultValue); },
-        [this](const TCountOption& option) { SetCountValue(option.control, option.defaultValue); },
-        [](const TTextOption&) {},
-    });
+    // The window starts with the options' defaults; the other-characters
+    // field keeps its layout's text, disabled, its text not being in use.
+    ShowOptions(TOptionSet());
 
-    SetFocusOrder({&CB_N, &CB_LS, &CB_LB, &CB_RS, &CB_RB, &CB_Iskl, &CB_O, &Edit_Other, &RxSpin_Simv, &RxSpin_Strok, &CB_S,
-                   &Memo1, &But_Start, &But_Help, &But_Close});
+    std::vector<win::Control*> focusOrder;
+    for (const OptionBinding& binding : kBindings)
+        std::visit([&](const auto& row) { focusOrder.push_back(&(this->*row.control)); }, binding);
+    focusOrder.insert(focusOrder.end(), {&Memo1, &But_Start, &But_Help, &But_Close});
+    SetFocusOrder(std::move(focusOrder));
     SetDefaultButton(But_Start);
     SetCancelButton(But_Close);
 
@@ -116,19 +167,15 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate() {
     Memo1.ClearOutput();
-    Settings = LoadSettings(*this, SettingsFileStore());
+    TStoredSettings stored = LoadSettings(SettingsFileStore());
+    Settings = std::move(stored.file);
+    if (stored.options) ShowOptions(*stored.options);
 }
 
-void TForm1::CB_OClick() { Edit_Other.SetEnabled(CB_O.Checked()); }
+void TForm1::CB_OClick() { EnableTexts(ReadOptions()); }
 
 void TForm1::But_StartClick() {
-    TOptionSet options;
-    ForEachOption(Overloaded{
-        [&](const TBoxOption& option) { options.*option.field = Checked(option.control); },
-        [&](const TCountOption& option) { options.*option.field = CountValue(option.control); },
-        [&](const TTextOption& option) { options.*option.field = OtherText(); },
-    });
-    GeneratePasswords(options, Memo1, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
+    GeneratePasswords(ReadOptions(), Memo1, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
 }
 
 void TForm1::But_HelpClick() { Form2->ShowInFront(); }
@@ -137,7 +184,7 @@ void TForm1::But_CloseClick() { Close(); }
 
 void TForm1::FormClose(win::CloseAction&) { SaveChoices(); }
 
-void TForm1::SaveChoices() const { SaveSettings(*this, SettingsObject()); }
+void TForm1::SaveChoices() const { SaveSettings(ReadOptions(), SettingsObject()); }
 
 void TForm1::FormEndSession() {
     // The session ends right after this: the choices are kept like at a close,
@@ -148,27 +195,35 @@ void TForm1::FormEndSession() {
     }
 }
 
-const win::CheckBox& TForm1::Box(TBox box) const {
-    switch (box) {
-    case TBox::CB_N: return CB_N;
-    case TBox::CB_LS: return CB_LS;
-    case TBox::CB_LB: return CB_LB;
-    case TBox::CB_RS: return CB_RS;
-    case TBox::CB_RB: return CB_RB;
-    case TBox::CB_Iskl: return CB_Iskl;
-    case TBox::CB_O: return CB_O;
-    case TBox::CB_S: break;
-    }
-    return CB_S;
+void TForm1::ShowOptions(const TOptionSet& options) {
+    for (const OptionBinding& binding : kBindings)
+        std::visit(Overloaded{
+                       [&](const BoxBinding& box) { (this->*box.control).SetChecked(options.*box.option); },
+                       [&](const CountBinding& count) { (this->*count.control).SetValue(options.*count.option); },
+                       [&](const TextBinding& text) {
+                           if (InUse(TextOption(text.option), options))
+                               (this->*text.control).SetText(options.*text.option);
+                       },
+                   },
+                   binding);
+    EnableTexts(options);
 }
 
-const win::SpinField& TForm1::Count(TCount field) const {
-    return field == TCount::KSimv ? RxSpin_Simv : RxSpin_Strok;
+// A text's field can be edited exactly while the text is in use.
+void TForm1::EnableTexts(const TOptionSet& options) const {
+    for (const OptionBinding& binding : kBindings)
+        if (const auto* text = std::get_if<TextBinding>(&binding))
+            (this->*text->control).SetEnabled(InUse(TextOption(text->option), options));
 }
 
-bool TForm1::Checked(TBox box) const { return Box(box).Checked(); }
-void TForm1::SetChecked(TBox box, bool checked) { Box(box).SetChecked(checked); }
-std::int32_t TForm1::CountValue(TCount field) const { return Count(field).Value(); }
-void TForm1::SetCountValue(TCount field, std::int32_t value) { Count(field).SetValue(value); }
-std::string TForm1::OtherText() const { return Edit_Other.Text(); }
-void TForm1::SetOtherText(const std::string& text) { Edit_Other.SetText(text); }
+TOptionSet TForm1::ReadOptions() const {
+    TOptionSet options;
+    for (const OptionBinding& binding : kBindings)
+        std::visit(Overloaded{
+                       [&](const BoxBinding& box) { options.*box.option = (this->*box.control).Checked(); },
+                       [&](const CountBinding& count) { options.*count.option = (this->*count.control).Value(); },
+                       [&](const TextBinding& text) { options.*text.option = (this->*text.control).Text(); },
+                   },
+                   binding);
+    return options;
+}

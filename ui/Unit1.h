@@ -1,14 +1,14 @@
 #pragma once
 // The main window: the character groups, the counts, Generate and the output area.
 #include "controls/SpinField.h"
-#include "settings/SettingsControls.h"
+#include "generator/OptionSet.h"
 #include "ui/OutputMemo.h"
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
 #include "win/Static.h"
 
-class TForm1 : public win::Form, public TSettingsControls {
+class TForm1 : public win::Form {
 public:
     win::GroupBox GBox_Simv;
     win::CheckBox CB_N;
@@ -38,13 +38,12 @@ public:
     void But_CloseClick();
     void FormClose(win::CloseAction& action) override;
 
-    // The settings file's view of the controls.
-    bool Checked(TBox box) const override;
-    void SetChecked(TBox box, bool checked) override;
-    std::int32_t CountValue(TCount field) const override;
-    void SetCountValue(TCount field, std::int32_t value) override;
-    std::string OtherText() const override;
-    void SetOtherText(const std::string& text) override;
+    // Puts the choices into the controls. A text's field takes the text and
+    // is enabled only while the text is in use; otherwise it keeps the text
+    // it has. The count fields bring counts into range.
+    void ShowOptions(const TOptionSet& options);
+    // The choices as the controls hold them now, counts as typed.
+    TOptionSet ReadOptions() const;
 
 protected:
     void FormEndSession() override;
@@ -53,8 +52,7 @@ protected:
 
 private:
     void SaveChoices() const;
-    const win::CheckBox& Box(TBox box) const;
-    const win::SpinField& Count(TCount field) const;
+    void EnableTexts(const TOptionSet& options) const;
 };
 
 extern TForm1* Form1;

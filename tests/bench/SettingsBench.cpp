@@ -13,15 +13,15 @@ namespace {
 
 constexpr double kMegabyte = 1 << 20;
 
-class Controls final : public TSettingsControls {
-public:
-    bool Checked(TBox box) const override { return box == TBox::CB_S || box == TBox::CB_O || box == TBox::CB_N; }
-    void SetChecked(TBox, bool) override {}
-    std::int32_t CountValue(TCount) const override { return 12; }
-    void SetCountValue(TCount, std::int32_t) override {}
-    std::string OtherText() const override { return "@#$%&()[]{}"; }
-    void SetOtherText(const std::string&) override {}
-};
+// What SaveSettings writes: every key, Other included.
+TOptionSet Choices() {
+    TOptionSet options;
+    options.CB_LS = false;
+    options.CB_N = options.CB_O = options.CB_S = true;
+    options.KSimv = options.KStrok = 12;
+    options.Other = "@#$%&()[]{}";
+    return options;
+}
 
 // The file in memory, as the disk would give it: a copy at every read.
 class Store final : public TIniFileStore {
@@ -57,18 +57,17 @@ void Report(benchmark::State& state, std::size_t fileSize) {
 
 void BM_LoadSettings(benchmark::State& state) {
     const auto file = FileOf(static_cast<std::size_t>(state.range(0)));
-    Controls controls;
     heap::ResetPeak();
-    for (auto _ : state) benchmark::DoNotOptimize(LoadSettings(controls, std::make_unique<Store>(file)));
+    for (auto _ : state) benchmark::DoNotOptimize(LoadSettings(std::make_unique<Store>(file)));
     Report(state, file->size());
 }
 
 void BM_SaveSettings(benchmark::State& state) {
     const auto file = FileOf(static_cast<std::size_t>(state.range(0)));
-    Controls controls;
+    const TOptionSet options = Choices();
     TIniFile settings(std::make_unique<Store>(file));
     heap::ResetPeak();
-    for (auto _ : state) SaveSettings(controls, settings);
+    for (auto _ : state) SaveSettings(options, settings);
     Report(state, file->size());
 }
 

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
+#include "common/Overloaded.h"
+#include "generator/OptionSet.h"
 #include "generator/GeneratePasswords.h"
 #include "generator/RandomSource.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "tests/unit/OptionSetPrinting.h"
 #include "tests/win/ProgramWindows.h"
 #include "win/Application.h"
 #include "win/Text.h"
@@ -121,8 +126,8 @@ TEST_F(MainWindowTest, StartsInItsFirstState) {
     for (const auto& box : boxes)
         EXPECT_EQ(SendMessageW(Child(box.id), BM_GETCHECK, 0, 0) == BST_CHECKED, box.checked) << box.id;
     EXPECT_FALSE(IsWindowEnabled(Child(ID_Edit_Other)));
-    EXPECT_EQ(form1->CountValue(TCount::KSimv), 5);
-    EXPECT_EQ(form1->CountValue(TCount::KStrok), 10);
+    EXPECT_EQ(form1->RxSpin_Simv.Value(), 5);
+    EXPECT_EQ(form1->RxSpin_Strok.Value(), 10);
     EXPECT_EQ(MemoText(), "");
     EXPECT_EQ(FocusedId(), ID_CB_N);
     EXPECT_TRUE(GetWindowLongW(Child(ID_But_Start), GWL_STYLE) & BS_DEFPUSHBUTTON);
@@ -137,10 +142,94 @@ TEST_F(MainWindowTest, OtherCharactersBoxEnablesTheFieldAndKeepsItsText) {
     EXPECT_FALSE(IsWindowEnabled(other));
     EXPECT_EQ(win::Window(other).Text(), "xyz");
     // Set by the program (settings), the box runs the same handler only on a change.
-    form1->SetChecked(TBox::CB_O, true);
+    form1->CB_O.SetChecked(true);
     EXPECT_TRUE(IsWindowEnabled(other));
-    form1->SetChecked(TBox::CB_O, true);
+    form1->CB_O.SetChecked(true);
     EXPECT_TRUE(IsWindowEnabled(other));
+}
+
+// The stored choices reach the window as a value: each option shows in its
+// own control, the one the user knows it by, and reads back from it.
+TEST_F(MainWindowTest, ShownChoicesReadBackOptionByOption) {
+    const std::string layoutOther = form1->Edit_Other.Text();
+    std::vector<TOptionSet> choices;
+    ForEachOption(Overloaded{
+        [&](const TBoxOption& option) {  // each box alone ticked
+            TOptionSet alone;
+            ForEachOption(Overloaded{[&](const TBoxOption& box) { alone.*box.field = false; }, [](const auto&) {}});
+            alone.*option.field = true;
+            alone.Other = "xyz";
+            choices.push_back(alone);
+        },
+        [&](const TCountOption& option) {
+            TOptionSet count;
+            count.*option.field = 777;
+            choices.push_back(count);
+        },
+        [](const TTextOption&) {},
+    });
+    // The controls as the user sees them, found by their ids.
+    const struct {
+        bool TOptionSet::*option;
+        int id;
+    } boxes[] = {{&TOptionSet::CB_N, ID_CB_N},       {&TOptionSet::CB_LS, ID_CB_LS}, {&TOptionSet::CB_LB, ID_CB_LB},
+                 {&TOptionSet::CB_RS, ID_CB_RS},     {&TOptionSet::CB_RB, ID_CB_RB}, {&TOptionSet::CB_Iskl, ID_CB_Iskl},
+                 {&TOptionSet::CB_O, ID_CB_O},       {&TOptionSet::CB_S, ID_CB_S}};
+    const struct {
+        std::int32_t TOptionSet::*option;
+        int id;
+    } counts[] = {{&TOptionSet::KSimv, ID_RxSpin_Simv}, {&TOptionSet::KStrok, ID_RxSpin_Strok}};
+    for (const TOptionSet& shown : choices) {
+        form1->ShowOptions(shown);
+        for (const auto& box : boxes)
+            EXPECT_EQ(SendMessageW(Child(box.id), BM_GETCHECK, 0, 0) == BST_CHECKED, shown.*box.option) << box.id;
+        for (const auto& count : counts)
+            EXPECT_EQ(win::Window(GetDlgItem(Child(count.id), ID_SpinField_Edit)).Text(),
+                      std::to_string(shown.*count.option))
+                << count.id;
+        TOptionSet expected = shown;
+        if (!shown.CB_O) expected.Other = layoutOther;  // not in use: the field keeps its text
+        EXPECT_EQ(form1->ReadOptions(), expected);
+        EXPECT_EQ(IsWindowEnabled(Child(ID_Edit_Other)) != FALSE, shown.CB_O);
+        form1->ShowOptions(TOptionSet());  // back to the first state for the next
+        form1->Edit_Other.SetText(layoutOther);
+    }
+}
+
+TEST_F(MainWindowTest, ShownCountsComeIntoRangeAndTypedOnesReadAsTyped) {
+    TOptionSet stored;
+    stored.KSimv = 5000;
+    stored.KStrok = 0;
+    form1->ShowOptions(stored);
+    EXPECT_EQ(form1->ReadOptions().KSimv, 1024);
+    EXPECT_EQ(form1->ReadOptions().KStrok, 1);
+
+    win::Window(GetDlgItem(Child(ID_RxSpin_Simv), ID_SpinField_Edit)).SetText("2000");
+    win::Window(GetDlgItem(Child(ID_RxSpin_Strok), ID_SpinField_Edit)).SetText("-5");
+    EXPECT_EQ(form1->ReadOptions().KSimv, 2000);
+    EXPECT_EQ(form1->ReadOptions().KStrok, -5);
+}
+
+TEST_F(MainWindowTest, OtherShowsOnlyWhileItsBoxIsTicked) {
+    const std::string layoutOther = form1->Edit_Other.Text();
+    const struct {
+        bool cbO;
+        std::string other;
+        std::string field;  // what the field holds after
+    } steps[] = {
+        {false, "zz", layoutOther},
+        {true, "zz", "zz"},
+        {true, "", ""},
+        {false, "qq", ""},
+    };
+    for (const auto& step : steps) {
+        TOptionSet options;
+        options.CB_O = step.cbO;
+        options.Other = step.other;
+        form1->ShowOptions(options);
+        EXPECT_EQ(form1->Edit_Other.Text(), step.field) << step.cbO << " " << step.other;
+        EXPECT_EQ(IsWindowEnabled(Child(ID_Edit_Other)) != FALSE, step.cbO);
+    }
 }
 
 TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
@@ -151,7 +240,7 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
     withOther.insert(withOther.begin() + 7, ID_Edit_Other);
 
     for (bool otherOn : {false, true}) {
-        form1->SetChecked(TBox::CB_O, otherOn);
+        form1->CB_O.SetChecked(otherOn);
         const auto& order = otherOn ? withOther : withoutOther;
         form1->FocusControl(form1->CB_N);
         std::vector<int> forward, backward;
@@ -173,7 +262,7 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
 }
 
 TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
-    form1->SetCountValue(TCount::KStrok, 2);
+    form1->RxSpin_Strok.SetValue(2);
     form1->FocusControl(form1->Edit_Other);
     PressKey(VK_RETURN);
 
@@ -188,8 +277,8 @@ TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
 }
 
 TEST_F(MainWindowTest, AFullOutputAreaHoldsEveryPasswordAndShowsTheFirstLine) {
-    form1->SetCountValue(TCount::KSimv, 1024);
-    form1->SetCountValue(TCount::KStrok, 1024);
+    form1->RxSpin_Simv.SetValue(1024);
+    form1->RxSpin_Strok.SetValue(1024);
     form1->But_Start.Click();
     const std::string text = MemoText();
     EXPECT_EQ(text.size(), 1024u * 1024u + 1023u * 2u);
