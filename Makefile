@@ -5,7 +5,7 @@ WIN := build/win
 WIN64 := build/win64
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps build native win win64 test run bench dist clean
+.PHONY: all deps build native win win64 test run bench fuzz dist clean
 
 all: build
 
@@ -34,6 +34,11 @@ run: build
 
 bench: build
 	@bash tools/run-bench.sh
+
+# Each fuzz target of the settings file for FUZZ_SECONDS (600) from a fresh
+# corpus and a random seed; not part of `make test`.
+fuzz: native
+	@bash tools/run-fuzz.sh
 
 # dist/: a zip per flavour and their SHA256SUMS, checked by a second build.
 dist: deps

@@ -13,15 +13,23 @@ constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr char kUnknown = '?';
 
+// The character a cp1251 byte stands for in a file of another form. 0x98,
+// the one byte that names no character, is carried as U+0098, as Windows'
+// own conversion of code page 1251 carries it, so that every byte of a value
+// comes back.
+char32_t CharacterOf(char byte) {
+    constexpr unsigned char kNoCharacter = 0x98;
+    const auto value = static_cast<unsigned char>(byte);
+    return value == kNoCharacter ? char32_t{kNoCharacter} : cp1251::ToUnicode(value);
+}
+
 // cp1251 byte + 1 of each character of the Basic Multilingual Plane; 0: none.
 const std::array<std::uint16_t, 0x10000>& ByteOfCharacter() {
     static const auto table = [] {
         auto map = std::make_unique<std::array<std::uint16_t, 0x10000>>();
         map->fill(0);
-        for (int byte = 0; byte < 0x100; ++byte) {
-            const char32_t character = cp1251::ToUnicode(static_cast<unsigned char>(byte));
-            if (byte == 0 || character != 0) (*map)[character] = static_cast<std::uint16_t>(byte + 1);
-        }
+        for (int byte = 0; byte < 0x100; ++byte)
+            (*map)[CharacterOf(static_cast<char>(byte))] = static_cast<std::uint16_t>(byte + 1);
         return map;
     }();
     return *table;
@@ -45,7 +53,13 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool IsHighHalf(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowHalf(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 std::string DecodeUtf8(std::string_view bytes) {
+    // The smallest character that needs as many continuation bytes: a
+    // smaller one in a longer sequence is a broken sequence too.
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
@@ -59,7 +73,7 @@ std::string DecodeUtf8(std::string_view bytes) {
         std::size_t got = 0;
         for (; got < extra && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; ++got, ++i)
             c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-        if (got == extra)
+        if (got == extra && c >= kSmallest[extra] && c <= 0x10FFFF && !IsHighHalf(c) && !IsLowHalf(c))
             AppendCharacter(out, c);
         else
             out += kUnknown;
@@ -68,12 +82,18 @@ std::string DecodeUtf8(std::string_view bytes) {
 }
 
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    auto unitAt = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
+    };
     std::string out;
     out.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
-        // Either half of a surrogate pair stands for a character cp1251 has not.
-        AppendCharacter(out, bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first));
+        const char32_t unit = unitAt(i);
+        // A surrogate pair is one character, outside the Basic Multilingual
+        // Plane and so outside cp1251.
+        if (IsHighHalf(unit) && i + 3 < bytes.size() && IsLowHalf(unitAt(i + 2))) i += 2;
+        AppendCharacter(out, unit);
     }
     return out;
 }
@@ -92,8 +112,7 @@ std::string EncodeIniText(TIniForm form, std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size() * 2);
     for (char byte : cp1251) {
-        char32_t c = cp1251::ToUnicode(static_cast<unsigned char>(byte));
-        if (c == 0 && byte != 0) c = kUnknown;  // 0x98, the one byte with no character
+        const char32_t c = CharacterOf(byte);
         if (form == TIniForm::Utf8) {
             AppendUtf8(out, c);
             continue;

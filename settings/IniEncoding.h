@@ -17,9 +17,10 @@ struct TIniLayout {
 // The form of a file's bytes, by its byte-order mark; plain cp1251 without one.
 TIniLayout DetectIniForm(std::string_view file);
 
-// cp1251 text as bytes of the given form (no byte-order mark).
+// cp1251 text as bytes of the given form (no byte-order mark). Every byte
+// has its character, so DecodeIniText gives the text back exactly.
 std::string EncodeIniText(TIniForm form, std::string_view cp1251);
 
-// Bytes of the given form as cp1251; a character cp1251 has not, and a broken
-// sequence, read as "?".
+// Bytes of the given form as cp1251; a character cp1251 has not (a surrogate
+// pair being one character), and a broken sequence, read as one "?".
 std::string DecodeIniText(TIniForm form, std::string_view bytes);

@@ -14,8 +14,8 @@ bool SameKey(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-EIniFileException::EIniFileException(const std::string& fileName)
-    : std::runtime_error("Unable to write to " + fileName) {}
+EIniFileException::EIniFileException(const std::string& fileName, const std::string& reason)
+    : std::runtime_error("Unable to write to " + fileName + (reason.empty() ? "" : ": " + reason)) {}
 
 const TIniKeyValue* TIniSection::Find(const std::string& key) const {
     const auto found = std::ranges::find_if(values_, [&](const TIniKeyValue& value) { return SameKey(value.key, key); });
@@ -70,6 +70,8 @@ void TIniFile::WriteSection(const TIniSection& values) {
             [&](const std::string& current) { return WithIniValues(current, values.Name(), values.Values()); });
     } catch (const std::bad_alloc&) {
         // The store writes nothing before the new content is whole, so the file is as it was.
+    } catch (const EIniLineBreakInValue& error) {
+        throw EIniFileException(fileName_, error.what());
     }
     if (!written) throw EIniFileException(fileName_);
 }

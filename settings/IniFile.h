@@ -14,10 +14,11 @@
 #include "settings/IniText.h"
 
 // A write that did not reach the file. what() is the message shown to the
-// user: "Unable to write to " and the file's full path.
+// user: "Unable to write to " and the file's full path, then ": " and the
+// reason where one is known.
 class EIniFileException : public std::runtime_error {
 public:
-    explicit EIniFileException(const std::string& fileName);
+    explicit EIniFileException(const std::string& fileName, const std::string& reason = "");
 };
 
 // Keys of one section with their values: as read from the file, or as they
@@ -60,7 +61,8 @@ public:
 
     // One read and one write of the file: every value of `values` set in its
     // section. Throws EIniFileException, with the file as it was, when the
-    // file cannot be written.
+    // file cannot be written, or when a changed value holds a line break
+    // that would end its line (the message says which key).
     void WriteSection(const TIniSection& values);
 
 private:

@@ -17,6 +17,7 @@ public:
 
     // Replaces the file's bytes by edit(its current bytes), the empty text for
     // a missing file, which is then created. Returns false, leaving the file
-    // as it was, when the file cannot be both read and written.
+    // as it was, when the file cannot be both read and written. An exception
+    // from edit passes through, with the file as it was.
     virtual bool Update(const std::function<std::string(const std::string& current)>& edit) = 0;
 };

@@ -15,7 +15,6 @@ constexpr char32_t kSectionOpen = '[';
 constexpr char32_t kSectionClose = ']';
 constexpr char32_t kKeySeparator = '=';
 constexpr std::string_view kBlanks = " \t\r\v\f";
-constexpr std::string_view kLineBreaks = "\r\n";
 constexpr std::string_view kNewFileLineEnd = "\r\n";
 constexpr char kQuote = '"';
 
@@ -166,11 +165,26 @@ bool SameName(const Units& units, std::size_t start, std::size_t end, const std:
 bool IsQuote(char32_t c) { return c == '"' || c == '\''; }
 
 std::string StoredValue(std::string_view value) {
-    value = value.substr(0, value.find_first_of(kLineBreaks));
     const bool blankAtEdge = !value.empty() && (kBlanks.find(value.front()) != npos || kBlanks.find(value.back()) != npos);
     const bool whollyQuoted = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
     if (blankAtEdge || whollyQuoted) return kQuote + std::string(value) + kQuote;
     return std::string(value);
+}
+
+// A value goes on one line: an LF in it would end that line anywhere, a CR
+// where the line does not end in LF (where lines end at CR).
+void RequireOneLine(const TIniKeyValue& value, bool lineEndsInLf) {
+    if (value.value.find_first_of(lineEndsInLf ? "\n" : "\r\n") != npos) throw EIniLineBreakInValue(value.key);
+}
+
+template <class Units>
+std::string ValueOf(const Units& units, TIniForm form, const Parsed& key) {
+    std::size_t start = key.valueStart, end = key.valueEnd;
+    if (end - start >= 2 && IsQuote(units.At(start)) && units.At(end - 1) == units.At(start)) {
+        ++start;
+        --end;
+    }
+    return DecodeIniText(form, units.Bytes(start, end));
 }
 
 template <class Units>
@@ -197,13 +211,7 @@ std::vector<std::optional<std::string>> Find(const Units& units, TIniForm form, 
             if (found[i] || !SameName(units, parsed.nameStart, parsed.nameEnd, names[i])) continue;
             found[i] = true;
             --missing;
-            if (parsed.kind == Kind::Bare) break;
-            std::size_t start = parsed.valueStart, end = parsed.valueEnd;
-            if (end - start >= 2 && IsQuote(units.At(start)) && units.At(end - 1) == units.At(start)) {
-                ++start;
-                --end;
-            }
-            values[i] = DecodeIniText(form, units.Bytes(start, end));
+            if (parsed.kind == Kind::Key) values[i] = ValueOf(units, form, parsed);
             break;
         }
     }
@@ -248,9 +256,11 @@ std::string With(std::string_view file, const TIniLayout& layout, const Units& u
     std::vector<bool> done(values.size(), false);
     auto addMissing = [&](std::size_t at, bool lineEndFirst) {
         if (std::ranges::find(done, false) == done.end()) return;
-        lineEnd = EncodeIniText(form, LineEndAt(units, at));
+        const std::string_view fileLineEnd = LineEndAt(units, at);
+        lineEnd = EncodeIniText(form, fileLineEnd);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (done[i]) continue;
+            RequireOneLine(values[i], fileLineEnd.ends_with('\n'));
             if (lineEndFirst) out += lineEnd;
             lineEndFirst = false;
             out += EncodeIniText(form, values[i].key + '=' + StoredValue(values[i].value));
@@ -279,20 +289,25 @@ std::string With(std::string_view file, const TIniLayout& layout, const Units& u
         lastKey = line;
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (done[i] || !SameName(units, parsed.nameStart, parsed.nameEnd, names[i])) continue;
+            done[i] = true;
+            // A value that reads as it is stays as it is, even one that
+            // could not be written again on this line.
+            if (parsed.kind == Kind::Key && ValueOf(units, form, parsed) == values[i].value) break;
+            RequireOneLine(values[i], line.end > line.contentEnd && units.At(line.end - 1) == kLf);
+            const std::string stored = StoredValue(values[i].value);
             if (parsed.kind == Kind::Bare) {
-                copyTo(parsed.nameEnd);
+                copyTo(line.contentEnd);
                 out += EncodeIniText(form, "=");
             } else {
-                // The blanks after "=" stay, all of them even when no value
-                // follows, so that a second save finds the same line.
-                std::size_t valueStart = parsed.valueStart;
-                if (valueStart == parsed.valueEnd)
-                    while (valueStart < line.contentEnd && IsBlank(units.At(valueStart))) ++valueStart;
-                copyTo(valueStart);
+                // The blanks after "=" stay, but for a CR that no value would
+                // follow any more: it would join the line end.
+                std::size_t kept = parsed.valueStart;
+                if (stored.empty())
+                    while (units.At(kept - 1) == kCr) --kept;
+                copyTo(kept);
             }
-            out += EncodeIniText(form, StoredValue(values[i].value));
+            out += EncodeIniText(form, stored);
             copied = line.contentEnd;
-            done[i] = true;
             break;
         }
     }

@@ -235,6 +235,36 @@ class SettingsTest(harness.E2ETestCase):
                 else:
                     self.assertFalse(os.path.exists(app.ini_path))
 
+    def test_other_with_a_line_break_is_kept_or_refused(self):
+        # A CR inside Other is part of its line where an LF ends the line.
+        stored = b"[Option]\nCB_S=1\nCB_O=1\nOther=ab\rcd\n"
+        app = self.start_app(ini=stored)
+        self.assertEqual(app.text("ID_Edit_Other"), "ab\rcd")
+        self.close_and_wait(app)
+        saved = self.file_bytes(app)
+        self.assertIn(b"\nOther=ab\rcd\n", saved)
+        again = self.start_app(ini=saved)
+        self.assertEqual(again.text("ID_Edit_Other"), "ab\rcd")
+
+        # Where lines end at CR the value cannot be written: the save is
+        # refused and the file kept, until Other is left out.
+        cr_only = b"[Option]\rCB_S=1\rCB_O=1\rOther=ab\r"
+        with open(again.ini_path, "wb") as f:
+            f.write(cr_only)
+        message = "Unable to write to %s: the value of Other holds a line break." % harness.to_windows_path(
+            again.ini_path)
+        again.click("ID_But_Close")
+        box = again.read_dialog(again.wait_dialog()["hwnd"])
+        self.assertEqual(box["text"], message)
+        self.assertTrue(box["icon"], "the stop icon")
+        again.key("Return")
+        again.wait_dialog_gone(box["hwnd"])
+        self.assertTrue(again.running())
+        self.assertEqual(self.file_bytes(again), cr_only)
+        again.click("ID_CB_O")
+        self.close_and_wait(again)
+        self.assertIn(b"\rOther=ab\r", self.file_bytes(again))
+
     # -- end of the Windows session --------------------------------------------------
 
     def end_session(self, app):

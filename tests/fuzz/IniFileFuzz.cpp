@@ -1,8 +1,11 @@
 // libFuzzer target: the settings file's whole INI layer, load -> save -> load.
-// The input is a few values to write followed by the file's bytes. After a
-// save the values read back, other keys read as before, a second identical
-// save changes nothing, the file grows by no more than the values need, and
-// where only new keys are written every byte of the file stays, in order.
+// The input is a few values to write followed by the file's bytes. A save is
+// refused only for a changed value with a line break in it; otherwise the
+// values read back byte for byte, other keys read as before, a second
+// identical save changes nothing, the file grows by no more than the values
+// need, no line end of the file is lost or changed, and where no key had
+// another value before every byte of the file stays, in order.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,13 +41,18 @@ bool SameKey(const std::string& a, const std::string& b) {
         }                                                             \
     } while (false)
 
-// What a value reads back as: its first line, in a form that may lack 0x98.
-std::string Expected(std::string value, TIniForm form) {
-    value = value.substr(0, value.find_first_of("\r\n"));
-    if (form != TIniForm::Ansi)
-        for (char& c : value)
-            if (c == '\x98') c = '?';
-    return value;
+// The line ends of cp1251 text: CR LF pairs and LFs without a CR before them.
+struct LineEnds {
+    std::size_t crLf = 0, lf = 0;
+};
+
+LineEnds LineEndsOf(const std::string& file) {
+    const TIniLayout layout = DetectIniForm(file);
+    const std::string text = DecodeIniText(layout.form, std::string_view(file).substr(layout.bomBytes));
+    LineEnds ends;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') ++(i > 0 && text[i - 1] == '\r' ? ends.crLf : ends.lf);
+    return ends;
 }
 
 }  // namespace
@@ -70,15 +78,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again) values.push_back({key, value});
     }
     const std::string file(input);
-    const TIniForm form = DetectIniForm(file).form;
-
-    const auto othersBefore = FindIniValues(file, kSection, kOtherKeys);
-    const std::string saved = WithIniValues(file, kSection, values);
-
     std::vector<std::string> written;
     for (const auto& value : values) written.push_back(value.key);
+    const auto before = FindIniValues(file, kSection, written);
+    bool anyChanged = false, anyOtherValue = false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        anyChanged = anyChanged || before[i] != values[i].value;
+        anyOtherValue = anyOtherValue || (before[i] && *before[i] != values[i].value);
+    }
+
+    const auto othersBefore = FindIniValues(file, kSection, kOtherKeys);
+    std::string saved;
+    try {
+        saved = WithIniValues(file, kSection, values);
+    } catch (const EIniLineBreakInValue&) {
+        bool changedLineBreak = false;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            changedLineBreak = changedLineBreak ||
+                               (before[i] != values[i].value && values[i].value.find_first_of("\r\n") != std::string::npos);
+        Check(changedLineBreak);
+        return 0;
+    }
+
     const auto readBack = FindIniValues(saved, kSection, written);
-    for (std::size_t i = 0; i < values.size(); ++i) Check(readBack[i] == Expected(values[i].value, form));
+    for (std::size_t i = 0; i < values.size(); ++i) Check(readBack[i] == values[i].value);
     Check(FindIniValues(saved, kSection, kOtherKeys) == othersBefore);
     Check(WithIniValues(saved, kSection, values) == saved);
 
@@ -88,12 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& value : values) growth += 3 * (value.key.size() + value.value.size() + 3) + 4;
     Check(saved.size() <= file.size() + growth);
 
-    if (values.empty()) Check(saved == file);
-    // Where no written key was there before, the file only gains lines:
-    // every byte of it stays, in order.
-    bool anyExisted = false;
-    for (const auto& before : FindIniValues(file, kSection, written)) anyExisted = anyExisted || before.has_value();
-    if (!anyExisted) {
+    // Lines keep their ends; new lines only add some.
+    const LineEnds endsBefore = LineEndsOf(file), endsAfter = LineEndsOf(saved);
+    Check(endsAfter.crLf >= endsBefore.crLf && endsAfter.lf >= endsBefore.lf);
+
+    // A save that changes no value leaves the file as it was. Where no key
+    // written had another value (each was missing, on a line without "=" or
+    // the same), the file only gains bytes: every byte of it stays, in order.
+    if (!anyChanged) Check(saved == file);
+    if (!anyOtherValue) {
         std::size_t at = 0;
         for (char c : saved)
             if (at < file.size() && file[at] == c) ++at;

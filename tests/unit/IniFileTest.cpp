@@ -111,6 +111,32 @@ TEST_F(IniFileInMemory, FailedWriteNamesTheFile) {
     EXPECT_FALSE(file->bytes.has_value());
 }
 
+TEST_F(IniFileInMemory, SectionWrittenAsReadLeavesTheFileAsItWas) {
+    const std::string before = "[Option]\nCB_S=1\nCB_O=1\nOther=ab\rcd\n";
+    file->bytes = before;
+    const std::vector<std::string> keys = {"CB_S", "CB_O", "Other"};
+    const TIniSection stored = ini.ReadSection("Option", keys);
+    EXPECT_EQ(stored.ReadString("Other", ""), "ab\rcd");
+    ini.WriteSection(stored);
+    EXPECT_EQ(*file->bytes, before);
+}
+
+TEST_F(IniFileInMemory, ValueThatALineBreakWouldCutIsRefusedBeforeAnyWrite) {
+    const std::string before = "[Option]\rCB_S=1\rOther=ab\r";
+    file->bytes = before;
+    TIniSection values("Option");
+    values.WriteBool("CB_N", true);
+    values.WriteString("Other", "ab\rcd");
+    try {
+        ini.WriteSection(values);
+        FAIL() << "written";
+    } catch (const EIniFileException& error) {
+        EXPECT_STREQ(error.what(),
+                     "Unable to write to C:\\Program Files\\Vantrel\\Vantrel.ini: the value of Other holds a line break");
+    }
+    EXPECT_EQ(*file->bytes, before);
+}
+
 class IniFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {

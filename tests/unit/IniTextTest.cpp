@@ -103,25 +103,33 @@ TEST(IniText, WritesValues) {
          Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\r\0\n\0O\0t\0h\0e\0r\0=\0\x30\x04\r\0\n\0")},
         {"UTF-16 BE section added, half a unit stays last", Raw("\xFE\xFF\0a\0\n\x41"), "1",
          Raw("\xFE\xFF\0a\0\n\0[\0O\0p\0t\0i\0o\0n\0]\0\n\0O\0t\0h\0e\0r\0=\0\x31\0\n\x41")},
-        {"line without = gets its value", "[Option]\r\n  Other  \r\nB=1\r\n", "new", "[Option]\r\n  Other=new\r\nB=1\r\n"},
+        {"line without = gets its value, its blanks stay", "[Option]\r\n  Other  \r\nB=1\r\n", "new",
+         "[Option]\r\n  Other  =new\r\nB=1\r\n"},
         {"header without ] is none", "[Option\r\nA=1\r\n", "v", "[Option\r\nA=1\r\n[Option]\r\nOther=v\r\n"},
         {"empty value stays a key", "[Option]\r\nOther=abc\r\n", "", "[Option]\r\nOther=\r\n"},
         {"blank at the edge quoted", "", " a", "[Option]\r\nOther=\" a\"\r\n"},
         {"quoted value quoted again", "", "'a'", "[Option]\r\nOther=\"'a'\"\r\n"},
-        {"one-line value", "", "a\r\nb", "[Option]\r\nOther=a\r\n"},
+        {"CR inside a value of a line that LF ends", "[Option]\nOther=x\n", "ab\rcd", "[Option]\nOther=ab\rcd\n"},
+        {"CR inside a value, new file", "", "a\rb", "[Option]\r\nOther=a\rb\r\n"},
+        {"CR at a value's end quoted", "[Option]\nOther=x\n", "a\r", "[Option]\nOther=\"a\r\"\n"},
+        {"CR kept after = while a value follows", "[Option]\nOther=\rX\n", "1", "[Option]\nOther=\r1\n"},
+        {"CR kept after = never joins the line end", "[Option]\nOther=\rX\n", "", "[Option]\nOther=\n"},
+        {"CRs kept after = never join the line end", "[Option]\nOther= \r\rX\n", "", "[Option]\nOther= \n"},
+        {"blanks kept after = stay before a CR LF end", "[Option]\r\nOther= \tX\r\n", "", "[Option]\r\nOther= \t\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(WithIniValue(c.before, "Option", "Other", c.value), c.after) << c.what;
 }
 
-TEST(IniText, EveryOneLineValueComesBack) {
+TEST(IniText, EveryValueWithoutLfComesBack) {
     std::string everyByte;
     for (int byte = 0; byte < 256; ++byte)
-        if (byte != '\r' && byte != '\n') everyByte += static_cast<char>(byte);
+        if (byte != '\n') everyByte += static_cast<char>(byte);
     const std::string values[] = {
         everyByte, "", " ", "  a  ", "\t", "\"", "''", "\"a\"", "'a'", "\" a '", "=", ";x", "[Option]",
-        std::string(5000, '\xE9'),
+        std::string(5000, '\xE9'), "\r", "a\r", "\ra", "a\rb", "\r\"a\"\r",
     };
-    const std::string files[] = {"", "[Option]\r\nOther=old\r\nCB_S=1\r\n", "[Next]\nOther=else\n"};
+    const std::string files[] = {"", "[Option]\r\nOther=old\r\nCB_S=1\r\n", "[Next]\nOther=else\n",
+                                 "\xEF\xBB\xBF[Option]\nOther=old\n", Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\n\0")};
     for (const auto& file : files) {
         for (const auto& value : values) {
             const std::string written = WithIniValue(file, "Option", "Other", value);
@@ -169,6 +177,57 @@ TEST(IniText, FileKeepsItsFormAndEveryOtherByteThroughASave) {
             EXPECT_EQ(WithIniValues(saved, "Option", values), saved) << form.name << ": a second save changes nothing";
         }
     }
+}
+
+// A value written as it reads leaves its line as it was, even where the line
+// could not be written again as it is: a CR inside the value, in a file whose
+// lines end at CR or that holds no character cp1251 has.
+TEST(IniText, UnchangedValueKeepsItsLine) {
+    const std::string files[] = {
+        "[Option]\nCB_S=1\nCB_O=1\nOther=ab\rcd\n",
+        "[Option]\r\nOther = abc \r\nB=1\r\n",
+        "[Option]\r\nOther=\"abc\"\r\n",
+        "[Option]\rOther=a\r",
+        "\xEF\xBB\xBF[Option]\nOther=\xF0\x9F\x98\x80 \xC0\xBD\n",
+        Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\n\0O\0t\0h\0e\0r\0=\0a\0\r\0b\0\x3D\xD8\x00\xDE\n\0"),
+        Raw("\xFE\xFF\0[\0O\0p\0t\0i\0o\0n\0]\0\n\0O\0t\0h\0e\0r\0=\xD8\x3D\xDE\x00\0\n"),
+    };
+    for (const auto& file : files) {
+        const auto value = FindIniValue(file, "Option", "Other");
+        ASSERT_TRUE(value.has_value()) << file;
+        EXPECT_EQ(WithIniValue(file, "Option", "Other", *value), file);
+    }
+}
+
+struct RefusedCase {
+    const char* what;
+    std::string before;
+    std::string value;  // for Option/Other
+};
+
+// A changed value with a line break that would end its line is refused: the
+// file is not written at all, rather than with the value cut.
+TEST(IniText, ChangedValueThatALineBreakWouldCutIsRefused) {
+    const RefusedCase cases[] = {
+        {"LF", "[Option]\r\nOther=x\r\n", "a\nb"},
+        {"CR LF", "", "a\r\nb"},
+        {"LF at the end", "[Option]\nOther=x\n", "a\n"},
+        {"CR in a file whose lines end at CR", "[Option]\rOther=x\r", "a\rb"},
+        {"CR in a new key where lines end at CR", "[Option]\rA=1\r", "a\rb"},
+        {"CR in the last line, no LF after it", "[Option]\nOther=x", "a\rb"},
+        {"CR filling a line without = where lines end at CR", "[Option]\rOther\r", "a\rb"},
+        {"LF in UTF-16", Raw("\xFF\xFE[\0O\0p\0t\0i\0o\0n\0]\0\n\0"), "a\nb"},
+    };
+    for (const auto& c : cases) {
+        try {
+            WithIniValue(c.before, "Option", "Other", c.value);
+            ADD_FAILURE() << c.what << ": written";
+        } catch (const EIniLineBreakInValue& error) {
+            EXPECT_STREQ(error.what(), "the value of Other holds a line break") << c.what;
+        }
+    }
+    const std::vector<TIniKeyValue> values = {{"CB_N", "1"}, {"Other", "a\nb"}};
+    EXPECT_THROW(WithIniValues("[Option]\r\n", "Option", values), EIniLineBreakInValue) << "one refused value stops all";
 }
 
 }  // namespace
