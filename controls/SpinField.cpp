@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/SpinButton.h"
+#include "win/AnnotatedName.h"
 #include "win/Application.h"
 #include "win/Text.h"
 #include "win/Tooltip.h"
@@ -32,7 +33,10 @@ ATOM SpinField::ClassAtom() { return ClassAtomOf<SpinField>({kSpinFieldClass}); 
 SpinField::~SpinField() {
     // The form destroys the windows after its controls are gone: from here on
     // their messages must no longer reach this object.
-    if (edit_ && IsWindow(edit_)) RemoveWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId);
+    if (edit_ && IsWindow(edit_)) {
+        ForgetTextBoxName();
+        RemoveWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId);
+    }
     if (hwnd_ && IsWindow(hwnd_)) {
         KillTimer(hwnd_, kRepeatTimerId);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -57,7 +61,19 @@ HWND SpinField::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {
     }
     SendMessageW(edit_, EM_SETLIMITTEXT, spin::kMaxLength, 0);
     SetWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    NameTextBox();
     return field;
+}
+
+void SpinField::NameTextBox() {
+    if (!edit_ || AccessibleName().empty()) return;
+    if (SUCCEEDED(AnnotateName(edit_, OneLine(Widen(AccessibleName()))))) textBoxNamed_ = true;
+}
+
+void SpinField::ForgetTextBoxName() {
+    if (!textBoxNamed_) return;
+    textBoxNamed_ = false;
+    ClearAnnotatedName(edit_);
 }
 
 void SpinField::SetHint(std::string_view cp1251) {
@@ -131,6 +147,7 @@ LRESULT SpinField::HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_NCDESTROY:
+        ForgetTextBoxName();
         RemoveWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId);
         break;
     }

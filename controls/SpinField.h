@@ -45,6 +45,7 @@ public:
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
+    void AccessibleNameGiven() override { NameTextBox(); }
 
 private:
     static ATOM ClassAtom();
@@ -55,6 +56,10 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The focus sits in the text box, a standard edit, which Windows
+    // describes itself: it gets the field's name for screen readers.
+    void NameTextBox();
+    void ForgetTextBoxName();
     void FocusLeft(HWND gainer) const;
     void Paint(HDC dc) const;
     spin::Half HalfAt(LPARAM point) const;
@@ -67,6 +72,7 @@ private:
     spin::Half pressed_ = spin::Half::None;
     bool hovering_ = false;   // the pointer is over the pressed half
     bool repeating_ = false;  // the first delay is over
+    bool textBoxNamed_ = false;
     AccessibleSlot accessible_{[this] { return NewSpinAccessible(*this); }};
 };
 

@@ -78,7 +78,10 @@ void TForm2::BuildControls() {
     const win::Colors link{kTeal, kLime};
 
     // In order of creation, which is the stacking order: the header (the
-    // credit memo and the labels) lies over the top of the help text.
+    // credit memo and the labels) lies over the top of the help text. Screen
+    // readers go through the children from the top of the stack down, so the
+    // last created is read first: the program's name, the links, the credit
+    // line under them, then the help text.
     // nullptr as the pointer keeps the control's usual one.
     struct Row {
         win::Control& control;
@@ -88,9 +91,9 @@ void TForm2::BuildControls() {
     const Row layout[] = {
         {Memo1, {ID_Help_Memo1, Bounds{0, 0, kClientWidth, kClientHeight}, help::kHelpText.str(), WS_VSCROLL, textFont, text}, nullptr},
         {Memo2, {ID_Help_Memo2, Bounds{1, 1, 373, 74}, help::CreditText(), 0, textFont, text}, IDC_ARROW},
-        {SText_PName, {ID_SText_PName, Bounds{72, 8, 0, 0}, kTitle.str(), 0, nameFont, name}, nullptr},
         {SText_Post, {ID_SText_Post, Bounds{80, 51, 200, 16}, help::kAuthorName.str(), SS_CENTER, linkFont, link}, IDC_HAND},
         {SText_Site, {ID_SText_Site, Bounds{80, 32, 200, 16}, "", SS_CENTER, linkFont, link}, IDC_HAND},
+        {SText_PName, {ID_SText_PName, Bounds{72, 8, 0, 0}, kTitle.str(), 0, nameFont, name}, nullptr},
     };
     for (const Row& row : layout) {
         Place(row.control, row.args);

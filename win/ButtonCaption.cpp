@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "win/HighContrast.h"
+
 namespace win {
 
 namespace {
@@ -86,7 +88,9 @@ LRESULT DrawButtonWithCaptionColor(const NMCUSTOMDRAW& draw, COLORREF color) {
     const std::wstring caption = CaptionOf(button);
     const HGDIOBJ previousFont = SelectObject(draw.hdc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
     const int previousMode = SetBkMode(draw.hdc, TRANSPARENT);
-    const COLORREF previousColor = SetTextColor(draw.hdc, s.disabled ? GetSysColor(COLOR_GRAYTEXT) : color);
+    // A high-contrast scheme gives every caption its own button-text colour.
+    const COLORREF shown = s.disabled ? GetSysColor(COLOR_GRAYTEXT) : HighContrastOn() ? GetSysColor(COLOR_BTNTEXT) : color;
+    const COLORREF previousColor = SetTextColor(draw.hdc, shown);
     RECT text = content;
     DrawTextW(draw.hdc, caption.c_str(), static_cast<int>(caption.size()), &text,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | (s.prefixShown ? 0 : DT_HIDEPREFIX));

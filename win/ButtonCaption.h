@@ -3,7 +3,8 @@
 // colour of WM_CTLCOLORBTN, so the button is painted through its custom draw
 // notification: its face as the system draws it (the visual style where one
 // is active, the classic face otherwise) with the default frame, the pressed,
-// hot and disabled states and the focus rectangle, then the caption.
+// hot and disabled states and the focus rectangle, then the caption. Under a
+// high-contrast scheme the caption takes the scheme's button-text colour.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -68,7 +68,10 @@ public:
 
     // What screen readers call a control that describes itself (cp1251).
     const std::string& AccessibleName() const { return accessibleName_; }
-    void SetAccessibleName(std::string cp1251) { accessibleName_ = std::move(cp1251); }
+    void SetAccessibleName(std::string cp1251) {
+        accessibleName_ = std::move(cp1251);
+        AccessibleNameGiven();
+    }
 
 protected:
     const Colors& GivenColors() const { return colors_; }
@@ -79,6 +82,8 @@ protected:
     virtual DWORD BaseExStyle() const { return 0; }
     // Extra set-up once the window exists (hints, limits).
     virtual void Created(const CreateArgs& /*args*/) {}
+    // For a control whose windows take the name from it.
+    virtual void AccessibleNameGiven() {}
 
 private:
     int id_ = 0;

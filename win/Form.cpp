@@ -5,6 +5,7 @@
 
 #include "win/Application.h"
 #include "win/Button.h"
+#include "win/HighContrast.h"
 #include "win/Text.h"
 #include "win/WindowClass.h"
 
@@ -121,6 +122,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             App().Minimize();
             return 0;
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // A high-contrast scheme turned on or off changes the colours our
+        // controls paint with.
+        RereadHighContrast();
+        if (message == WM_SYSCOLORCHANGE || wParam == SPI_SETHIGHCONTRAST)
+            RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;
     case WM_CLOSE:
         Close();

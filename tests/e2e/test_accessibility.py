@@ -1,12 +1,11 @@
-"""What a screen reader in another process sees first: the program's own
-controls (the output area, the count fields, the help window's links) answer
-WM_GETOBJECT for their client area themselves, while the standard controls
-leave it to the system.
+"""What a screen reader in another process reads of the program: the
+inspector asks each window for its client area's object as a screen reader
+does (WM_GETOBJECT, then AccessibleObjectFromWindow) and reads name, role,
+state, value, default action and children across the process boundary.
 
-Under Wine the answer of our controls is the error that LresultFromObject
-gives there (Wine cannot hand the object to another process); on Windows it
-is a reference to the object, whose role the inspector then reads. Either
-way it is not 0, which is what a window without an object of its own answers."""
+The program's own controls (the output area, the count fields, the help
+window's links) answer WM_GETOBJECT themselves; the standard controls leave
+it to the system (answer 0), whose objects the inspector makes for them."""
 
 import os
 import sys
@@ -17,49 +16,121 @@ import harness  # noqa: E402
 
 HELP_TITLE = "Помощь"
 ROLE_SYSTEM_LINK = 0x1E
-ROLE_SYSTEM_SPINBUTTON = 0x34
 ROLE_SYSTEM_TEXT = 0x2A
+ROLE_SYSTEM_PUSHBUTTON = 0x2B
+ROLE_SYSTEM_SPINBUTTON = 0x34
+STATE_SYSTEM_UNAVAILABLE = 0x1
+STATE_SYSTEM_FOCUSED = 0x4
+STATE_SYSTEM_PRESSED = 0x8
+STATE_SYSTEM_READONLY = 0x40
+STATE_SYSTEM_INVISIBLE = 0x8000
+STATE_SYSTEM_FOCUSABLE = 0x100000
+STATE_SYSTEM_LINKED = 0x400000
 
 
 class AccessibilityTest(harness.E2ETestCase):
 
-    def answer(self, app, hwnd):
-        return app.insp.object(hwnd)
+    def own_object(self, app, hwnd):
+        """The object of a control that describes itself."""
+        answer = app.insp.object(hwnd)
+        self.assertGreater(answer["result"], 0, "WM_GETOBJECT hands out a reference to the control's own object")
+        self.assertIn("role", answer, "the object is read from this process")
+        return answer
 
-    def assert_own_object(self, app, hwnd, role, what):
-        answer = self.answer(app, hwnd)
-        self.assertNotEqual(answer["result"], 0, what)
-        if answer["result"] > 0:
-            self.assertEqual(answer.get("role"), role, what)
-
-    def test_own_controls_answer_for_themselves_and_standard_ones_leave_it_to_the_system(self):
+    def test_output_area_is_an_editable_text_whose_value_is_the_passwords(self):
         app = self.start_app()
         app.wait_focus("ID_CB_N")
-        own = [("ID_Memo1", ROLE_SYSTEM_TEXT), ("ID_RxSpin_Simv", ROLE_SYSTEM_SPINBUTTON),
-               ("ID_RxSpin_Strok", ROLE_SYSTEM_SPINBUTTON)]
-        for name, role in own:
-            self.assert_own_object(app, app.hwnd_of(name), role, name)
+        memo = app.hwnd_of("ID_Memo1")
+        before = self.own_object(app, memo)
+        self.assertEqual(before["role"], ROLE_SYSTEM_TEXT)
+        self.assertEqual(before["name"], "пароли")
+        self.assertEqual(before["value"], "")
+        self.assertEqual(before["children"], [])
+        self.assertEqual(before["state"] & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY
+                                            | STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE),
+                         STATE_SYSTEM_FOCUSABLE)
 
-        # The standard controls, the count fields' inner text boxes among them,
-        # answer as Wine's own controls do.
-        standard = [app.hwnd_of(n) for n in ("ID_CB_N", "ID_Edit_Other", "ID_But_Start")]
-        standard += [app.count_edit("ID_RxSpin_Simv"), app.count_edit("ID_RxSpin_Strok")]
-        for hwnd in standard:
-            self.assertEqual(self.answer(app, hwnd)["result"], 0, app.name_of(hwnd) or hwnd)
-
-        # Filled with passwords and holding the focus, the output area still answers.
+        # Generate fills it and puts the focus in it; a typed letter shows at once.
         app.key("Return")
         app.wait_focus("ID_Memo1")
-        self.assert_own_object(app, app.hwnd_of("ID_Memo1"), ROLE_SYSTEM_TEXT, "after Generate")
+        app.wait_for(lambda: app.text("ID_Memo1") != "", "the passwords")
+        after = self.own_object(app, memo)
+        self.assertEqual(after["value"], app.text("ID_Memo1"))
+        self.assertEqual(len(after["value"].split("\r\n")), 10)
+        self.assertEqual(after["state"] & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
+                         STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED)
+        app.type("Z")
+        app.wait_for(lambda: app.text("ID_Memo1").startswith("Z"), "the typed letter")
+        self.assertEqual(self.own_object(app, memo)["value"], app.text("ID_Memo1"))
 
-    def test_help_links_answer_for_themselves(self):
+    def test_count_fields_are_spin_buttons_named_by_their_labels(self):
         app = self.start_app()
         app.wait_focus("ID_CB_N")
-        windows = app.wait_for(lambda: app.own_windows(HELP_TITLE), "the help window")
-        by_id = {c["id"]: c["hwnd"] for c in app.insp.tree(windows[0]["hwnd"])}
+        rows = [("ID_RxSpin_Simv", "количество символов в пароле", "5"),
+                ("ID_RxSpin_Strok", "количество паролей", "10")]
+        for name, label, value in rows:
+            with self.subTest(field=name):
+                spin = self.own_object(app, app.hwnd_of(name))
+                self.assertEqual(spin["role"], ROLE_SYSTEM_SPINBUTTON)
+                self.assertEqual(spin["name"], label)
+                self.assertEqual(spin["value"], value)
+                self.assertEqual(spin["state"] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE), 0)
+                halves = [(c["child"], c["name"], c["role"], c["default_action"], c["state"] & STATE_SYSTEM_PRESSED)
+                          for c in spin["children"]]
+                self.assertEqual(halves, [(1, "вверх", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0),
+                                          (2, "вниз", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0)])
+
+        # A number typed into the field is its value at once.
+        app.click("ID_RxSpin_Strok")
+        app.wait_for(lambda: app.focus_hwnd() == app.count_edit("ID_RxSpin_Strok"), "the focus in the field")
+        app.key("End", "BackSpace", "BackSpace", "7")
+        app.wait_for(lambda: app.count_text("ID_RxSpin_Strok") == "7", "the typed number")
+        self.assertEqual(self.own_object(app, app.hwnd_of("ID_RxSpin_Strok"))["value"], "7")
+
+    def test_standard_controls_leave_their_description_to_the_system(self):
+        app = self.start_app()
+        app.wait_focus("ID_CB_N")
+        for name in ("ID_CB_N", "ID_But_Start"):
+            with self.subTest(control=name):
+                answer = app.insp.object(app.hwnd_of(name))
+                self.assertEqual(answer["result"], 0)
+                self.assertEqual(answer["name"], app.text(name))
+        # The count fields' text boxes are standard edits: the system
+        # describes them, and names them only where it keeps the name the
+        # program gives them (Windows; Wine has no annotation service).
+        for name in ("ID_RxSpin_Simv", "ID_RxSpin_Strok"):
+            with self.subTest(text_box=name):
+                answer = app.insp.object(app.count_edit(name))
+                self.assertEqual(answer["result"], 0)
+                self.assertEqual(answer["role"], ROLE_SYSTEM_TEXT)
+
+    def test_help_window_reads_name_links_credits_then_help_text(self):
+        app = self.start_app()
+        app.wait_focus("ID_CB_N")
+        app.click("ID_But_Help")
+        window = app.wait_dialog(HELP_TITLE)["hwnd"]
+        by_id = {c["id"]: c["hwnd"] for c in app.insp.tree(window)}
+        hwnd = {name: by_id[app.ids[name]] for name in
+                ("ID_SText_PName", "ID_SText_Site", "ID_SText_Post", "ID_Help_Memo2", "ID_Help_Memo1")}
+
+        # The window's own object lists its children in reading order.
+        children = app.insp.object(window)["children"]
+        self.assertEqual([c.get("hwnd") for c in children],
+                         [hwnd[n] for n in ("ID_SText_PName", "ID_SText_Site", "ID_SText_Post",
+                                            "ID_Help_Memo2", "ID_Help_Memo1")])
+
         for name in ("ID_SText_Site", "ID_SText_Post"):
-            self.assert_own_object(app, by_id[app.ids[name]], ROLE_SYSTEM_LINK, name)
-        self.assertEqual(self.answer(app, by_id[app.ids["ID_SText_PName"]])["result"], 0)
+            with self.subTest(link=name):
+                link = self.own_object(app, hwnd[name])
+                self.assertEqual(link["role"], ROLE_SYSTEM_LINK)
+                self.assertEqual(link["name"], app.insp.text(hwnd[name]))
+                self.assertTrue(link["state"] & STATE_SYSTEM_LINKED)
+                self.assertEqual(link["default_action"], "Перейти")
+                self.assertEqual(link["children"], [])
+        # The program's name is a standard label, which the system names by its caption.
+        name = app.insp.object(hwnd["ID_SText_PName"])
+        self.assertEqual(name["result"], 0)
+        self.assertEqual(name["name"], app.insp.text(hwnd["ID_SText_PName"]))
 
 
 if __name__ == "__main__":

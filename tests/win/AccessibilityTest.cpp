@@ -26,6 +26,10 @@ using cp1251::Literal;
 using wintest::Pump;
 
 constexpr long kUp = 1, kDown = 2;
+// IID_IAccessible as Windows publishes it, written out here rather than taken
+// from a library: the program's own copy comes from its link, and a wrong one
+// there must not hide behind the same wrong one here.
+constexpr IID kPublishedIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 VARIANT Child(long id) {
     VARIANT child;
@@ -369,21 +373,34 @@ TEST_F(AccessibilityTest, HelpLinksAreLinksWhoseDefaultActionOpensThem) {
 }
 
 TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepTheSystemsAnswer) {
-    const HWND own[] = {Child1(ID_Memo1), Child1(ID_RxSpin_Simv), Child1(ID_RxSpin_Strok),
-                        GetDlgItem(form2->Handle(), ID_SText_Site), GetDlgItem(form2->Handle(), ID_SText_Post)};
-    for (const HWND window : own) {
-        const LRESULT answer = SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-        EXPECT_NE(answer, 0) << GetDlgCtrlID(window);
-        if (answer > 0) {  // Windows: the reference leads to the object
-            IAccessible* object = nullptr;
-            ASSERT_EQ(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
-            object->Release();
-        }
+    const struct {
+        HWND window;
+        long role;
+        std::wstring name;
+    } own[] = {
+        {Child1(ID_Memo1), ROLE_SYSTEM_TEXT, Wide(Literal(u8"пароли"))},
+        {Child1(ID_RxSpin_Simv), ROLE_SYSTEM_SPINBUTTON, Wide(Literal(u8"количество символов в пароле"))},
+        {Child1(ID_RxSpin_Strok), ROLE_SYSTEM_SPINBUTTON, Wide(Literal(u8"количество паролей"))},
+        {GetDlgItem(form2->Handle(), ID_SText_Site), ROLE_SYSTEM_LINK, Wide(help::kAuthorSite.view())},
+        {GetDlgItem(form2->Handle(), ID_SText_Post), ROLE_SYSTEM_LINK, Wide(help::kAuthorName.view())},
+    };
+    for (const auto& row : own) {
+        SCOPED_TRACE(GetDlgCtrlID(row.window));
+        // The reference a screen reader gets leads back to the object, asked
+        // for by the interface id as Windows publishes it.
+        const LRESULT answer = SendMessageW(row.window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        ASSERT_GT(answer, 0);
+        IAccessible* object = nullptr;
+        ASSERT_EQ(ObjectFromLresult(answer, kPublishedIidAccessible, 0, reinterpret_cast<void**>(&object)), S_OK);
+        const Reader reader{object};
+        EXPECT_EQ(reader.Role(), row.role);
+        EXPECT_EQ(reader.Name(), row.name);
+        object->Release();
         // Every other part of the window is the system's to describe.
         for (const LONG part : {OBJID_WINDOW, OBJID_VSCROLL, OBJID_CARET})
-            EXPECT_EQ(SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)),
-                      DefWindowProcW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)))
-                << GetDlgCtrlID(window) << " " << part;
+            EXPECT_EQ(SendMessageW(row.window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)),
+                      DefWindowProcW(row.window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)))
+                << part;
     }
     // The standard controls answer as a fresh one of their class does.
     const HWND standard[] = {Child1(ID_CB_N),      Child1(ID_But_Start),        Child1(ID_Edit_Other),

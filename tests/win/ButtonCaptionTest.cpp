@@ -1,14 +1,17 @@
 // The main window's three buttons as they appear on the screen: navy, bold
 // captions, with the default frame, focus rectangle, pressed and disabled
-// looks of a push button kept.
+// looks of a push button kept; under a high-contrast scheme the captions take
+// the scheme's button-text colour.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ui/ResourceIds.h"
 #include "tests/win/ProgramWindows.h"
+#include "win/HighContrast.h"
 
 namespace {
 
@@ -118,6 +121,43 @@ TEST_F(ButtonCaptionTest, PressedDefaultAndFocusedButtonsLookDifferent) {
         EXPECT_GT(changed.Count(kNavy, kInsideFrame), 40) << look.look;
         EXPECT_TRUE(Capture(help) == plain) << look.look << " and back";
     }
+}
+
+TEST_F(ButtonCaptionTest, UnderAHighContrastSchemeCaptionsTakeTheButtonTextColour) {
+    // Wine cannot turn a scheme on: the answer to SPI_GETHIGHCONTRAST comes
+    // from the test, and Windows' notices of a change come as Windows sends them.
+    const std::function<bool()> system = win::HighContrastQuery();
+    bool on = true;
+    win::HighContrastQuery() = [&on] { return on; };
+    const COLORREF buttonText = GetSysColor(COLOR_BTNTEXT);
+    ASSERT_NE(buttonText, kNavy);
+    const struct {
+        bool on;
+        UINT notice;
+        WPARAM what;
+    } steps[] = {
+        {true, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST},
+        {false, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST},
+        {true, WM_SYSCOLORCHANGE, 0},
+        {false, WM_SYSCOLORCHANGE, 0},
+    };
+    for (const auto& step : steps) {
+        on = step.on;
+        SendMessageW(form1->Handle(), step.notice, step.what, 0);
+        Pump();
+        for (int id : {ID_But_Start, ID_But_Help, ID_But_Close}) {
+            SCOPED_TRACE(testing::Message() << id << (step.on ? " high contrast" : " normal") << " " << step.notice);
+            const Picture picture = Capture(Button(id));
+            if (step.on) {
+                EXPECT_EQ(picture.Count(kNavy, 0), 0);
+                EXPECT_GT(picture.Count(buttonText, kInsideFrame), 40);
+            } else {
+                EXPECT_GT(picture.Count(kNavy, kInsideFrame), 40);
+            }
+        }
+    }
+    win::HighContrastQuery() = system;
+    win::RereadHighContrast();
 }
 
 TEST_F(ButtonCaptionTest, CaptionsAreBold) {

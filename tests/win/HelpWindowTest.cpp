@@ -2,6 +2,8 @@
 // over the help text, the two links as the shell receives them, hints and
 // pointers, and how it shows and hides.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <memory>
@@ -255,8 +257,9 @@ TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
 }
 
 TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
-    // From the top of the stack down: the later a control was created, the higher it lies.
-    const int stack[] = {ID_SText_Site, ID_SText_Post, ID_SText_PName, ID_Help_Memo2, ID_Help_Memo1};
+    // From the top of the stack down, which is the order in which screen
+    // readers meet the children: the name, the links, the credit line, the help text.
+    const int stack[] = {ID_SText_PName, ID_SText_Site, ID_SText_Post, ID_Help_Memo2, ID_Help_Memo1};
     EXPECT_EQ(GetWindow(form2->Handle(), GW_CHILD), Child(stack[0]));
     for (std::size_t i = 0; i + 1 < std::size(stack); ++i)
         EXPECT_EQ(GetWindow(Child(stack[i]), GW_HWNDNEXT), Child(stack[i + 1])) << stack[i];
@@ -272,6 +275,38 @@ TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
     for (const auto& hit : hits)
         EXPECT_EQ(ChildWindowFromPointEx(form2->Handle(), hit.at, CWP_SKIPINVISIBLE), Child(hit.id))
             << hit.at.x << "," << hit.at.y;
+}
+
+TEST_F(HelpWindowTest, ScreenReadersReadTheNameFirstAndTheHelpTextLast) {
+    // The window's client object as the system describes it, with its
+    // children in the order that object navigation and AccessibleChildren give.
+    constexpr IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    IAccessible* client = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(form2->Handle(), static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                         reinterpret_cast<void**>(&client)),
+              S_OK);
+    long count = 0;
+    ASSERT_EQ(client->get_accChildCount(&count), S_OK);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count));
+    long got = 0;
+    ASSERT_TRUE(SUCCEEDED(AccessibleChildren(client, 0, count, children.data(), &got)));
+    std::vector<int> read;
+    for (long i = 0; i < got; ++i) {
+        VARIANT& child = children[static_cast<std::size_t>(i)];
+        HWND window = nullptr;
+        if (child.vt == VT_DISPATCH && child.pdispVal) {
+            IAccessible* object = nullptr;
+            if (SUCCEEDED(child.pdispVal->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&object)))) {
+                WindowFromAccessibleObject(object, &window);
+                object->Release();
+            }
+        }
+        read.push_back(window ? GetDlgCtrlID(window) : -1);
+        VariantClear(&child);
+    }
+    client->Release();
+    const std::vector<int> expected = {ID_SText_PName, ID_SText_Site, ID_SText_Post, ID_Help_Memo2, ID_Help_Memo1};
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(HelpWindowTest, LinksHandTheirTargetsToTheShell) {

@@ -10,7 +10,7 @@
 //   sel <hwnd>           an edit control's selection, first visible line, lines
 //   focus <hwnd>         focus, active and capture window of <hwnd>'s thread
 //   clipboard            the clipboard's text
-//   object <hwnd>        WM_GETOBJECT for the client area, as a screen reader asks
+//   object <hwnd>        the client area's accessible object, as a screen reader reads it
 //   metrics              screen size and the sizes of title bars and borders
 //   launch <show> <exe>  starts <exe> with that show command, returns its pid
 //   wait <pid> <ms>      waits for a process to end, returns its exit code
@@ -416,11 +416,78 @@ std::string CmdSend(const Args& a) {
   return Ok(Obj().Num("result", static_cast<long long>(result)));
 }
 
+// What a screen reader reads of one accessible object (or of its simple
+// child `child`): name, role, state, value and default action; null for a
+// text that the object does not have.
+VARIANT ChildId(long child) {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = child;
+  return v;
+}
+
+std::string TextJson(HRESULT result, BSTR text) {
+  std::string json = SUCCEEDED(result) && text ? Quote(std::wstring(text, SysStringLen(text))) : "null";
+  SysFreeString(text);
+  return json;
+}
+
+Obj DescribeAccessible(IAccessible* object, long child) {
+  Obj o;
+  BSTR text = nullptr;
+  HRESULT result = object->get_accName(ChildId(child), &text);
+  o.Raw("name", TextJson(result, text));
+  text = nullptr;
+  result = object->get_accValue(ChildId(child), &text);
+  o.Raw("value", TextJson(result, text));
+  text = nullptr;
+  result = object->get_accDefaultAction(ChildId(child), &text);
+  o.Raw("default_action", TextJson(result, text));
+  VARIANT v;
+  VariantInit(&v);
+  if (SUCCEEDED(object->get_accRole(ChildId(child), &v)) && v.vt == VT_I4) o.Num("role", v.lVal);
+  VariantClear(&v);
+  if (SUCCEEDED(object->get_accState(ChildId(child), &v)) && v.vt == VT_I4) o.Num("state", v.lVal);
+  VariantClear(&v);
+  return o;
+}
+
+// The children in the order AccessibleChildren gives them, which is the
+// order of object navigation: a simple child by its number, a child with an
+// object of its own (a child window) by its window.
+std::string ChildrenJson(IAccessible* object) {
+  long count = 0;
+  if (FAILED(object->get_accChildCount(&count)) || count <= 0) return "[]";
+  std::vector<VARIANT> children(static_cast<size_t>(count));
+  long got = 0;
+  if (FAILED(AccessibleChildren(object, 0, count, children.data(), &got))) return "[]";
+  std::vector<std::string> items;
+  for (long i = 0; i < got; ++i) {
+    VARIANT& c = children[size_t(i)];
+    if (c.vt == VT_I4) {
+      items.push_back(DescribeAccessible(object, c.lVal).Num("child", c.lVal).Json());
+    } else if (c.vt == VT_DISPATCH && c.pdispVal) {
+      IAccessible* inner = nullptr;
+      if (SUCCEEDED(c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&inner)))) {
+        HWND window = nullptr;
+        WindowFromAccessibleObject(inner, &window);
+        items.push_back(DescribeAccessible(inner, CHILDID_SELF).Num("hwnd", HandleNumber(window)).Json());
+        inner->Release();
+      }
+    }
+    VariantClear(&c);
+  }
+  return Array(items);
+}
+
 // A screen reader's first question to a window: WM_GETOBJECT for its client
 // area (OBJID_CLIENT). "result" is the raw answer: a reference to an object of
 // the window's own (positive), the error of making one (negative), or 0 where
 // the window leaves its description to the system. A reference is taken up
-// again, so that the program does not keep it, and the object's role reported.
+// again, so that the program does not keep it. Then the client area's object
+// as AccessibleObjectFromWindow gives it to a screen reader (the window's own
+// or the system's) is read: name, role, state, value, default action, and
+// its children with theirs.
 std::string CmdObject(const Args& a) {
   HWND h;
   if (!ParseWindow(a, h)) return Fail(L"no such window");
@@ -429,17 +496,17 @@ std::string CmdObject(const Args& a) {
                            SMTO_ABORTIFHUNG, kTimeoutMs, &result))
     return Fail(L"SendMessageTimeout failed, error " + std::to_wstring(GetLastError()));
   const auto answer = static_cast<LRESULT>(result);
-  Obj o;
-  o.Num("result", static_cast<long long>(answer));
   IAccessible* object = nullptr;
-  if (answer > 0 && SUCCEEDED(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object)))) {
-    VARIANT self, role;
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    VariantInit(&role);
-    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) o.Num("role", role.lVal);
+  if (answer > 0 && SUCCEEDED(ObjectFromLresult(answer, IID_IAccessible, 0, reinterpret_cast<void**>(&object))))
     object->Release();
-  }
+  object = nullptr;
+  const HRESULT found = AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&object));
+  if (FAILED(found) || !object)
+    return Ok(Obj().Num("result", static_cast<long long>(answer)).Num("found", found));
+  Obj o = DescribeAccessible(object, CHILDID_SELF);
+  o.Num("result", static_cast<long long>(answer)).Raw("children", ChildrenJson(object));
+  object->Release();
   return Ok(o);
 }
 
