@@ -1,8 +1,8 @@
 #include "win/Application.h"
 
-#include <exception>
 #include <stdexcept>
 
+#include "win/CaughtException.h"
 #include "win/Text.h"
 #include "win/WindowClass.h"
 
@@ -121,14 +121,7 @@ void Application::Run() {
 }
 
 void Application::HandleException() const {
-    std::string text = "Unknown error";
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        text = error.what();
-    } catch (...) {
-    }
-    ShowMessage(ErrorBoxText(std::move(text)), MB_OK | MB_ICONSTOP);
+    ShowMessage(ErrorBoxText(CaughtExceptionText("Unknown error")), MB_OK | MB_ICONSTOP);
 }
 
 std::string ErrorBoxText(std::string message) {

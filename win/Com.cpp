@@ -1,7 +1,8 @@
 #include "win/Com.h"
 
-#include <exception>
 #include <string>
+
+#include "win/CaughtException.h"
 
 namespace win::com {
 
@@ -43,13 +44,7 @@ HRESULT SetVariant(VARIANT* out, std::wstring_view text) {
 
 void LogCaughtException() noexcept {
     try {
-        std::string why = "unknown exception";
-        try {
-            throw;
-        } catch (const std::exception& error) {
-            why = error.what();
-        } catch (...) {
-        }
+        const std::string why = CaughtExceptionText("unknown exception");
         OutputDebugStringA(("A call from assistive technology failed: " + why + "\n").c_str());
     } catch (...) {
         OutputDebugStringA("A call from assistive technology failed\n");
