@@ -17,13 +17,14 @@ choose_flavours
 parts=(native win32 win64 'flavours alike' 'reproducible build')
 declare -A result
 for part in "${parts[@]}"; do result[$part]='not run'; done
-status=0
+status=0 again=()
 record() {  # part, result: passed, failed[: why], left out: why, not run[: why]
   result[$1]=$2
   [[ $2 != failed* ]] || status=1
   local part args=()
   for part in "${parts[@]}"; do args+=("$part=${result[$part]}"); done
-  python3 tools/test-record.py write --no-32bit "$NO_WIN32" build/tested.txt "${args[@]}"
+  python3 tools/test-record.py write --no-32bit "$NO_WIN32" "${again[@]}" build/tested.txt "${args[@]}"
+  again=(--again)
 }
 build() {  # the Makefile's target for one build folder
   "${MAKE:-make}" --no-print-directory -o deps "$1"

@@ -77,6 +77,27 @@ commit two
 release
 check "nor was the commit made of them" nothing_tested
 
+# The rest of a run keeps its start's sources and date, and says when the
+# sources changed while it ran.
+write "$record" native=passed
+sed -i 's/^date: .*/date: 2000-01-01 00:00:00 UTC/' "$record"
+write --again "$record" native=passed win32=passed
+check "a run's later parts keep the date of its start" has 'date: 2000-01-01 00:00:00 UTC' "$record"
+check "and its sources, while they stay" has 'changes: none' "$record"
+check "and add their results" has 'win32: passed' "$record"
+release
+check "a release of those sources carries the record" copied
+echo edited >>"$tree/a.txt"
+write --again "$record" native=passed win32=passed win64=passed
+check "sources edited during a run are said to have changed" has 'changes: changed during the run' "$record"
+check "on the commit the run began with" has "commit: $(git -C "$tree" rev-parse HEAD)" "$record"
+release
+check "such a run tested no sources that a release is made of" nothing_tested
+check "and the release says why" grep -q 'whose sources changed during the run\.$' "$tested"
+git -C "$tree" checkout -q a.txt
+release
+check "not even the sources it began with" nothing_tested
+
 # No record, or one of another commit.
 write "$record" native=passed win32=passed win64=passed
 commit three
