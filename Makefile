@@ -26,8 +26,10 @@ win64: deps
 
 build: native win win64
 
-test: build
-	@bash tools/run-tests.sh
+# Builds every folder itself, so that its record (build/tested.txt) says
+# which build failed.
+test: deps
+	@MAKE='$(MAKE)' bash tools/run-tests.sh
 
 run: build
 	@bash tools/run-app.sh

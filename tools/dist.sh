@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # `make dist`: builds the program of both flavours (in build/win and
-# build/win64, as `make build` does, but not their tests), packs dist/ (a zip
-# per flavour and SHA256SUMS), then builds both programs once more, elsewhere
-# and as somebody else (tools/rebuild.sh), packs those as well and checks that
-# every sum is the same.
+# build/win64, as `make build` does, but not their tests), splits each into
+# the program without debug information and its debug file
+# (tools/dist/split-debug.sh), packs dist/ (a zip and a debug zip per flavour,
+# and SHA256SUMS) and checks the packed programs against the built ones
+# (tests/release/stripped.py). Then it builds both programs once more,
+# elsewhere and as somebody else (tools/rebuild.sh), packs those as well and
+# checks that every sum is the same. Last it writes dist/TESTED.txt, what
+# `make test` ran on these sources (tools/test-record.py), outside the zips
+# and the sums, and says which parts did not pass; it does not refuse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
@@ -15,29 +20,33 @@ if [ -e .git ] && [ -n "$(git status --porcelain --untracked-files=no 2>/dev/nul
        "nobody can rebuild this release from a commit" >&2
 fi
 flavours=(win32 win64)
-programs=()
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-dist.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+built=() programs=()
 for flavour in "${flavours[@]}"; do
   dir=$(flavour_dir "$flavour")
   echo "== building $dir/Vantrel11.exe"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$(flavour_toolchain "$flavour")" >/dev/null
   cmake --build "$dir" --target Vantrel11
-  programs+=("$flavour=$dir/Vantrel11.exe")
+  bash tools/dist/split-debug.sh "$flavour" "$dir/Vantrel11.exe" "$work/this/$flavour"
+  built+=("$flavour=$dir/Vantrel11.exe")
+  programs+=("$flavour=$work/this/$flavour/Vantrel11.exe")
 done
 stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')
 echo "== packing dist/, stamped $SOURCE_DATE_EPOCH ($stamp)"
 rm -rf dist
 python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out dist "${programs[@]}"
+echo "== the packed programs against the built ones"
+python3 tests/release/stripped.py dist "${built[@]}"
 
 echo "== building ${flavours[*]} again in another folder, time zone, umask and user"
-again=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-dist.XXXXXX")
-trap 'rm -rf "$again"' EXIT
-bash tools/rebuild.sh "$again" 2 "${flavours[@]}"
+bash tools/rebuild.sh "$work/again" 2 "${flavours[@]}"
 programs=()
 for flavour in "${flavours[@]}"; do
-  programs+=("$flavour=$again/$flavour/Vantrel11.exe")
+  programs+=("$flavour=$work/again/$flavour/release/Vantrel11.exe")
 done
-python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out "$again/dist" "${programs[@]}"
-if ! diff dist/SHA256SUMS "$again/dist/SHA256SUMS"; then
+python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out "$work/again/dist" "${programs[@]}"
+if ! diff dist/SHA256SUMS "$work/again/dist/SHA256SUMS"; then
   echo "dist: FAILED: the second build differs (above: < this build, > the second)" >&2
   exit 1
 fi
@@ -48,5 +57,9 @@ dpkg-query -W -f '   ${Package}:${Architecture} ${Version}\n' \
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev \
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
   "zlib1g:$(dpkg --print-architecture)" python3 2>/dev/null || true
+python3 tools/test-record.py release build/tested.txt dist/TESTED.txt 2>"$work/untested"
 ls -l dist
 cat dist/SHA256SUMS
+echo "== dist/TESTED.txt (beside SHA256SUMS, in no zip and no sum)"
+cat dist/TESTED.txt
+cat "$work/untested" >&2

@@ -21,6 +21,15 @@ flavour_toolchain() {
   esac
 }
 
+# The prefix of the flavour's mingw-w64 tools (the toolchain file's
+# VANTREL_TRIPLE), for the binutils that work on its programs.
+flavour_triple() {
+  case $1 in
+    win32) echo i686-w64-mingw32 ;;
+    win64) echo x86_64-w64-mingw32 ;;
+  esac
+}
+
 choose_flavours() {
   local here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -7,8 +7,10 @@
 #
 #   tools/rebuild.sh OUT 1|2 FLAVOUR...
 #
-# writes OUT/FLAVOUR/Vantrel11.exe. 1 and 2 are two different environments,
-# in two differently named folders.
+# writes OUT/FLAVOUR/Vantrel11.exe as built, and in OUT/FLAVOUR/release/ the
+# program and its debug information split apart for the release
+# (tools/dist/split-debug.sh, in the same environment). 1 and 2 are two
+# different environments, in two differently named folders.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/tools/host.sh"
@@ -37,13 +39,16 @@ for flavour in "$@"; do
         env -i PATH="$PATH" HOME="$out/work/home" TMPDIR="$out/work/tmp" SOURCE_DATE_EPOCH="$date" \
           "${environment[@]}" bash -c '
             cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$2" &&
-            cmake --build "$1" --target Vantrel11' _ "$build" "$toolchain") >"$log" 2>&1; then
+            cmake --build "$1" --target Vantrel11 &&
+            bash tools/dist/split-debug.sh "$3" "$1/Vantrel11.exe" "$1/release"' \
+          _ "$build" "$toolchain" "$flavour") >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "rebuild: building $flavour in $dir failed (log: $log)" >&2
     exit 1
   fi
+  rm -rf "${out:?}/$flavour"
   mkdir -p "$out/$flavour"
-  cp "$dir/$build/Vantrel11.exe" "$out/$flavour/Vantrel11.exe"
+  cp -R "$dir/$build/Vantrel11.exe" "$dir/$build/release" "$out/$flavour/"
   rm -rf "${dir:?}/$build"
 done
 rm -rf "$out/work"

@@ -3,8 +3,9 @@
 # them ("Exec format error"), so this tries one: the i386 dynamic loader that
 # Wine's 32-bit half brings. Exit 0 when it ran; otherwise exit 1 and print
 # one line saying why not.
-# VANTREL_PRETEND_NO_32BIT=1 makes it answer "no" without trying; only the
-# tests of the flavour choice set it, to walk the other path on any host.
+# VANTREL_PRETEND_NO_32BIT=1 makes it answer "no" without trying, to walk
+# the other path on any host: the tests of the flavour choice set it, and so
+# may a person (`VANTREL_PRETEND_NO_32BIT=1 make test`).
 set -u
 loader=/lib/ld-linux.so.2
 if [ -n "${VANTREL_PRETEND_NO_32BIT:-}" ]; then

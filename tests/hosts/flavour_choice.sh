@@ -3,6 +3,9 @@
 # where a 32-bit program really starts, and a reason whenever it does not.
 set -u
 cd "$(dirname "$0")/../.."
+# Set here only where a host without 32-bit code is walked, not taken from
+# a run that pretends (`VANTREL_PRETEND_NO_32BIT=1 make test`).
+unset VANTREL_PRETEND_NO_32BIT
 passed=0 failed=0
 check() {  # name, then the command that must succeed
   local name=$1; shift

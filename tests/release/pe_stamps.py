@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Prints the time stamps of a Windows executable, one per line: "header N"
 (the link time in the PE file header), then "exports N", "resources N" and
-"debug N" for each of those directories the file has. With --expect SECONDS
-it prints nothing and fails unless the header holds SECONDS and every other
-stamp is SECONDS or 0 (tools that leave it unset)."""
+"debug N" for each of those directories the file holds (a debug file split
+off a program lists the program's directories without their contents). With
+--expect SECONDS it prints nothing and fails unless the header holds SECONDS
+and every other stamp is SECONDS or 0 (tools that leave it unset)."""
 import argparse
 import struct
 import sys
@@ -25,9 +26,11 @@ def stamps(data):
     section_list = [struct.unpack_from('<8sIIII', data, table + 40 * i) for i in range(sections)]
 
     def offset(rva):
+        """The directory's place in the file, or None when the file holds
+        nothing of its section."""
         for _, virtual_size, address, raw_size, raw in section_list:
             if address <= rva < address + max(virtual_size, raw_size):
-                return raw + rva - address
+                return raw + rva - address if raw_size else None
         raise ValueError(f'RVA {rva:#x} lies in no section')
 
     found = [('header', header_time)]
@@ -35,13 +38,14 @@ def stamps(data):
         if index >= count:
             continue
         rva, size = struct.unpack_from('<II', data, directories + 8 * index)
-        if not rva:
+        at = offset(rva) if rva else None
+        if at is None:
             continue
         if name == 'debug':
             for entry in range(size // DEBUG_ENTRY_SIZE):
-                found.append((name, struct.unpack_from('<I', data, offset(rva) + entry * DEBUG_ENTRY_SIZE + 4)[0]))
+                found.append((name, struct.unpack_from('<I', data, at + entry * DEBUG_ENTRY_SIZE + 4)[0]))
         else:
-            found.append((name, struct.unpack_from('<I', data, offset(rva) + 4)[0]))
+            found.append((name, struct.unpack_from('<I', data, at + 4)[0]))
     return found
 
 

@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """Packs the release: one zip per flavour, with the program, README.txt and the
-licence when there is one, and SHA256SUMS over the zips and the programs.
+licence when there is one; beside it a debug zip with the program's debug
+information; and SHA256SUMS over the zips and the files they hold.
 
     package.py --time SECONDS --out DIR FLAVOUR=EXE...
+
+EXE is the program split for the release, with EXE.debug beside it
+(tools/dist/split-debug.sh). The debug zip holds EXE.debug in the same
+folder as the program's zip, so that unpacking both puts it beside the
+program, where a debugger looks for it.
 
 Every byte follows from the programs, the README template and the time given
 (the commit's): entries in a fixed order, each with that time and fixed
@@ -18,6 +24,7 @@ from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[2]
 PROGRAM = 'Vantrel11.exe'
+DEBUG = PROGRAM + '.debug'
 RUNS_ON = {
     'win32': 'This is the 32-bit program; it runs on every Windows, 32-bit or 64-bit.',
     'win64': 'This is the 64-bit program; it runs on 64-bit Windows only.',
@@ -49,7 +56,7 @@ def find_source(name):
 def readme(release, flavour, folder):
     text = (TOP / 'tools/dist/README.txt.in').read_text(encoding='utf-8')
     for key, value in (('VERSION', release), ('FLAVOUR', flavour), ('RUNS_ON', RUNS_ON[flavour]),
-                       ('EXE_ENTRY', f'{folder}/{PROGRAM}')):
+                       ('EXE_ENTRY', f'{folder}/{PROGRAM}'), ('DEBUG_ZIP', f'{folder}-debug.zip')):
         text = text.replace(f'@{key}@', value)
     # Notepad of every Windows reads UTF-8 with a byte order mark and CRLF.
     return '\ufeff'.encode('utf-8') + text.replace('\n', '\r\n').encode('utf-8')
@@ -88,14 +95,16 @@ def main():
         flavour, exe = item.split('=', 1)
         folder = f'Vantrel-{release}-{flavour}'
         program = Path(exe).read_bytes()
+        debug = Path(exe + '.debug').read_bytes()
         entries = [(f'{folder}/{PROGRAM}', program, True), (f'{folder}/README.txt', readme(release, flavour, folder), False)]
         if licence_file:
             entries.append((f'{folder}/{licence_file.name}', licence_file.read_bytes(), False))
-        write_zip(args.out / f'{folder}.zip', entries, stamp)
-        zips.append((f'{folder}.zip', (args.out / f'{folder}.zip').read_bytes()))
-        programs.append((f'{folder}/{PROGRAM}', program))
+        for name, content in ((f'{folder}.zip', entries), (f'{folder}-debug.zip', [(f'{folder}/{DEBUG}', debug, False)])):
+            write_zip(args.out / name, content, stamp)
+            zips.append((name, (args.out / name).read_bytes()))
+        programs += [(f'{folder}/{PROGRAM}', program), (f'{folder}/{DEBUG}', debug)]
     # The layout of sha256sum, so that `sha256sum -c SHA256SUMS` checks the
-    # zips beside it and the programs once the zips are unpacked there.
+    # zips beside it and the files they hold once the zips are unpacked there.
     sums = ''.join(f'{hashlib.sha256(data).hexdigest()}  {name}\n' for name, data in zips + programs)
     (args.out / 'SHA256SUMS').write_text(sums, encoding='ascii')
 
