@@ -191,6 +191,8 @@ def put_extra_keys_on_the_keyboard():
         wanted = [keysyms(names) for names in EXTRA_KEYS.values()]
         keys = keyboard()
         on_keys = {sym for syms in keys.values() for sym in syms}
+        # The lowest keys first, as xdotool itself borrows them: Wine makes no
+        # Windows key of a keysym on one of the highest keycodes.
         spare = [code for code, syms in sorted(keys.items()) if not any(syms)]
         placed = {}
         for syms in wanted:
@@ -198,7 +200,7 @@ def put_extra_keys_on_the_keyboard():
                 continue
             if not spare:
                 raise HarnessError("no spare key left for the keysyms %s" % (syms,))
-            code = spare.pop()
+            code = spare.pop(0)
             x11.XChangeKeyboardMapping(display, code, len(syms), (ctypes.c_ulong * len(syms))(*syms), 1)
             placed[code] = syms
         x11.XSync(display, 0)
