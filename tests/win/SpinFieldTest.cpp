@@ -38,6 +38,8 @@ using spin::Half;
 constexpr COLORREF kFieldColor = RGB(224, 224, 224);
 constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
 constexpr win::FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
+constexpr int kIdBefore = 101, kIdField = 102, kIdSecond = 103, kIdStart = 104, kIdClose = 105;
+
 // The repeat timer of the field under test, as the stand-ins for SetTimer
 // and KillTimer leave it: the delays asked for, in order, and the one the
 // timer runs with now, if it runs.
@@ -62,8 +64,6 @@ BOOL WINAPI KillRepeatTimer(HWND window, UINT_PTR id) {
     repeatTimer.running.reset();
     return TRUE;
 }
-
-constexpr int kIdBefore = 101, kIdField = 102, kIdSecond = 103, kIdStart = 104, kIdClose = 105;
 
 // A window with the field between a text box and a second field, and a
 // default and a cancel button that note what the field reads when pressed.
