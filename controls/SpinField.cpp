@@ -38,7 +38,7 @@ SpinField::~SpinField() {
         RemoveWindowSubclass(edit_, &SpinField::EditProc, kEditSubclassId);
     }
     if (hwnd_ && IsWindow(hwnd_)) {
-        KillTimer(hwnd_, kRepeatTimerId);
+        timer_.killTimer(hwnd_, kRepeatTimerId);
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     }
 }
@@ -225,7 +225,7 @@ void SpinField::Press(LPARAM point) {
     SetCapture(hwnd_);
     InvalidateRect(hwnd_, nullptr, FALSE);
     Step(half == spin::Half::Up ? kStepUp : kStepDown);
-    SetTimer(hwnd_, kRepeatTimerId, kFirstRepeatDelayMs, nullptr);
+    timer_.setTimer(hwnd_, kRepeatTimerId, kFirstRepeatDelayMs, nullptr);
 }
 
 void SpinField::Track(LPARAM point) {
@@ -239,7 +239,7 @@ void SpinField::Track(LPARAM point) {
 void SpinField::Repeat() {
     if (!repeating_) {
         repeating_ = true;
-        SetTimer(hwnd_, kRepeatTimerId, kRepeatIntervalMs, nullptr);
+        timer_.setTimer(hwnd_, kRepeatTimerId, kRepeatIntervalMs, nullptr);
     }
     // Off the pressed half the repeat pauses; the timer keeps running so
     // that it resumes as soon as the pointer is back.
@@ -248,7 +248,7 @@ void SpinField::Repeat() {
 
 void SpinField::EndPress() {
     if (pressed_ == spin::Half::None) return;
-    KillTimer(hwnd_, kRepeatTimerId);
+    timer_.killTimer(hwnd_, kRepeatTimerId);
     pressed_ = spin::Half::None;
     hovering_ = false;
     InvalidateRect(hwnd_, nullptr, FALSE);

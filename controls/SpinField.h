@@ -15,11 +15,18 @@
 
 namespace win {
 
+// The timer behind the button's repeat. Tests put stand-ins in its place to
+// see which delays the field asks for and to deliver the ticks themselves.
+struct RepeatTimerCalls {
+    decltype(&::SetTimer) setTimer = ::SetTimer;
+    decltype(&::KillTimer) killTimer = ::KillTimer;
+};
+
 class SpinField : public Control {
 public:
     static constexpr int kTextBoxId = 3001;
 
-    SpinField() = default;
+    explicit SpinField(RepeatTimerCalls timer = {}) : timer_(timer) {}
     ~SpinField() override;
 
     // Shows `cp1251` while the pointer rests on the field; once, after creation.
@@ -68,6 +75,7 @@ private:
     void Repeat();
     void EndPress();
 
+    RepeatTimerCalls timer_;
     HWND edit_ = nullptr;
     spin::Half pressed_ = spin::Half::None;
     bool hovering_ = false;   // the pointer is over the pressed half

@@ -28,6 +28,7 @@ Typical use:
 """
 
 import atexit
+import ctypes
 import json
 import os
 import re
@@ -127,8 +128,86 @@ def press(*keys):
 
 
 def type_text(text):
-    """Types text character by character, as a keyboard would."""
+    """Types text character by character, as a keyboard would. Each character
+    must be on the keyboard map (see put_extra_keys_on_the_keyboard)."""
+    missing = sorted({c for c in text if not (" " <= c <= "~") and c not in EXTRA_KEYS})
+    if missing:
+        raise HarnessError("%r is on no key: add it to harness.EXTRA_KEYS" % "".join(missing))
     xdotool("type", "--delay", "30", "--", text)
+
+
+# Characters the tests type that the X server's default (US) keyboard lacks,
+# with their keysyms unshifted and shifted. Left to itself, xdotool puts such
+# a keysym on a spare key for each character and takes it away again at once;
+# Wine may read the keyboard map only after that, and the key then types
+# something else or nothing. So they are put on spare keys for good before
+# any program starts.
+EXTRA_KEYS = {
+    "я": ("Cyrillic_ya", "Cyrillic_YA"),
+}
+
+
+def put_extra_keys_on_the_keyboard():
+    """Puts each of EXTRA_KEYS that is not yet on the keyboard map on a key
+    that has no keysym, and waits until the server reports the new map."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise HarnessError("cannot open the X display %r" % os.environ.get("DISPLAY"))
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+
+        def keyboard():
+            """keycode -> its keysyms, as the server reports them now."""
+            per_key = ctypes.c_int()
+            count = high.value - low.value + 1
+            syms = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per_key))
+            try:
+                return {low.value + k: tuple(syms[k * per_key.value + i] for i in range(per_key.value))
+                        for k in range(count)}
+            finally:
+                x11.XFree(syms)
+
+        def keysyms(names):
+            syms = tuple(x11.XStringToKeysym(name.encode()) for name in names)
+            if not all(syms):
+                raise HarnessError("X knows no keysym among %s" % (names,))
+            return syms
+
+        wanted = [keysyms(names) for names in EXTRA_KEYS.values()]
+        keys = keyboard()
+        on_keys = {sym for syms in keys.values() for sym in syms}
+        # The lowest keys first, as xdotool itself borrows them: Wine makes no
+        # Windows key of a keysym on one of the highest keycodes.
+        spare = [code for code, syms in sorted(keys.items()) if not any(syms)]
+        placed = {}
+        for syms in wanted:
+            if syms[0] in on_keys:
+                continue
+            if not spare:
+                raise HarnessError("no spare key left for the keysyms %s" % (syms,))
+            code = spare.pop(0)
+            x11.XChangeKeyboardMapping(display, code, len(syms), (ctypes.c_ulong * len(syms))(*syms), 1)
+            placed[code] = syms
+        x11.XSync(display, 0)
+        wait_for(lambda: all(keyboard()[code][:len(syms)] == syms for code, syms in placed.items()),
+                 "the X server to report the extra keys on the keyboard map")
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def hold(key):
@@ -592,6 +671,11 @@ class E2ETestCase(unittest.TestCase):
     is removed again at the end of the test, whatever happens."""
 
     maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        put_extra_keys_on_the_keyboard()
 
     def start_app(self, activate=True, **kw):
         app = App(**kw)

@@ -281,13 +281,13 @@ class CountFieldsTest(harness.E2ETestCase):
                 harness.mouse_click(*self.button_point(app, STROK, x, y))
                 value += step
                 self.wait_count(app, STROK, str(value))
-        # The right and middle buttons do nothing; a left click after them steps once.
+        # The right and middle buttons do nothing on the upper half: a left
+        # click on the lower half after them, handled after them, steps down
+        # from where they left the number.
         for button in (3, 2):
             harness.mouse_click(*self.button_point(app, STROK, 1, 1), button=button)
-        harness.mouse_click(*self.button_point(app, STROK, 1, 1))
-        self.wait_count(app, STROK, str(value + 1))
-        time.sleep(0.3)
-        self.assertEqual(self.count(app, STROK), str(value + 1))
+        harness.mouse_click(*self.button_point(app, STROK, last, last))
+        self.wait_count(app, STROK, str(value - 1), "unchanged by the right and middle buttons")
 
     def test_held_button_repeats_draws_pressed_and_pauses_off_its_half(self):
         app = self.start()

@@ -1,18 +1,21 @@
 // The count field on a small window of its own, in this process: its parts,
 // the typing filter, clipboard, Up and Down, the spin button with its drawing
 // and its mouse repeat, bringing into range when focus leaves, the program
-// setting the value, and Enter and Escape reading the number as typed.
+// setting the value, and Enter and Escape reading the number as typed. The
+// repeat runs on a stand-in timer whose ticks the tests deliver, so that it
+// is judged by the delays asked for, whatever the machine's load.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ui/ResourceIds.h"
@@ -31,21 +34,44 @@ using wintest::Pump;
 
 using cp1251::Literal;
 using spin::Half;
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 constexpr COLORREF kFieldColor = RGB(224, 224, 224);
 constexpr auto kHint = Literal(u8"Введи число от 1 до 1024");
 constexpr win::FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
 constexpr int kIdBefore = 101, kIdField = 102, kIdSecond = 103, kIdStart = 104, kIdClose = 105;
 
+// The repeat timer of the field under test, as the stand-ins for SetTimer
+// and KillTimer leave it: the delays asked for, in order, and the one the
+// timer runs with now, if it runs.
+struct RepeatTimer {
+    HWND window = nullptr;
+    UINT_PTR id = 0;
+    std::vector<UINT> asked;
+    std::optional<UINT> running;
+};
+RepeatTimer repeatTimer;
+
+UINT_PTR WINAPI SetRepeatTimer(HWND window, UINT_PTR id, UINT delay, TIMERPROC) {
+    repeatTimer.window = window;
+    repeatTimer.id = id;
+    repeatTimer.asked.push_back(delay);
+    repeatTimer.running = delay;
+    return id;
+}
+
+BOOL WINAPI KillRepeatTimer(HWND window, UINT_PTR id) {
+    if (window != repeatTimer.window || id != repeatTimer.id || !repeatTimer.running) return FALSE;
+    repeatTimer.running.reset();
+    return TRUE;
+}
+
 // A window with the field between a text box and a second field, and a
 // default and a cancel button that note what the field reads when pressed.
 class SpinTestForm : public win::Form {
 public:
     win::Edit before;
-    win::SpinField field;
-    win::SpinField second;
+    win::SpinField field{{&SetRepeatTimer, &KillRepeatTimer}};
+    win::SpinField second;  // on the system's timer
     win::Button start;
     win::Button close;
     std::vector<std::string> heard;  // "start 2000", "close 5", ...
@@ -95,6 +121,7 @@ BOOL CALLBACK FindTip(HWND window, LPARAM context) {
 class SpinFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        repeatTimer = {};
         form = std::make_unique<SpinTestForm>();
         form->Create(nullptr);
         form->Show();
@@ -189,25 +216,12 @@ protected:
         return pixels;
     }
 
-    // Runs the message loop for a while and notes when the text changed.
-    std::vector<milliseconds> StepTimes(Clock::time_point since, milliseconds span) {
-        std::vector<milliseconds> times;
-        std::string last = Text();
-        const auto deadline = Clock::now() + span;
-        for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
-            const auto wait = std::chrono::duration_cast<milliseconds>(deadline - now).count();
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait), QS_ALLINPUT);
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-                if (Text() != last) {
-                    last = Text();
-                    times.push_back(std::chrono::duration_cast<milliseconds>(Clock::now() - since));
-                }
-            }
-        }
-        return times;
+    // One tick of the repeat timer, as Windows delivers it once the delay it
+    // runs with has passed.
+    void Tick() {
+        ASSERT_TRUE(repeatTimer.running) << "no timer runs";
+        ASSERT_EQ(repeatTimer.window, form->field.Handle());
+        SendMessageW(repeatTimer.window, WM_TIMER, repeatTimer.id, 0);
     }
 
     std::unique_ptr<SpinTestForm> form;
@@ -590,57 +604,123 @@ TEST_F(SpinFieldTest, PressedHalfIsDrawnSunkenWithItsArrowMoved) {
     }
 }
 
-// Timings here are the field's own delays. Timers never fire early, so the
-// lower bounds are firm; a busy machine makes single ticks late, so the pace
-// of the repeat is judged by the median gap.
 TEST_F(SpinFieldTest, HeldButtonRepeatsAfter400msThenEvery100ms) {
-    form->field.SetValue(1);
-    const auto pressed = Clock::now();
-    MouseDown(1, 1);
-    const std::vector<milliseconds> steps = StepTimes(pressed, milliseconds(1000));
-    MouseUp(1, 1);
-    ASSERT_GE(steps.size(), 4u) << "held for a second: several repeats";
-    EXPECT_LE(steps.size(), 7u) << "at most 1 + (1000 - 400) / 100 repeats";
-    EXPECT_EQ(Text(), std::to_string(2 + steps.size())) << "one step at the press, one per repeat";
-    EXPECT_GE(steps[0].count(), 390) << "the first repeat waits 400 ms";
-    EXPECT_LE(steps[0].count(), 650);
-    std::vector<long long> gaps;
-    for (std::size_t i = 1; i < steps.size(); ++i) gaps.push_back((steps[i] - steps[i - 1]).count());
-    for (const long long gap : gaps) EXPECT_GE(gap, 90) << "then every 100 ms";
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LE(gaps[gaps.size() / 2], 150) << "then every 100 ms";
+    const int last = button.right - button.left - 1;
+    for (const auto& [x, y, half, from, step] :
+         {std::tuple{1, 1, "up", 1, +1}, std::tuple{last - 1, last - 1, "down", 500, -1}}) {
+        SCOPED_TRACE(half);
+        repeatTimer.asked.clear();
+        form->field.SetValue(from);
+        MouseDown(x, y);
+        EXPECT_EQ(form->field.Value(), from + step) << "one step at once";
+        EXPECT_EQ(repeatTimer.asked, std::vector<UINT>{400}) << "the first repeat waits 400 ms";
+        for (int ticks = 1; ticks <= 5; ++ticks) {
+            Tick();
+            EXPECT_EQ(form->field.Value(), from + step * (1 + ticks)) << "one step per tick";
+        }
+        EXPECT_EQ(repeatTimer.asked, (std::vector<UINT>{400, 100})) << "then every 100 ms, asked once";
+        EXPECT_EQ(repeatTimer.running.value_or(0), 100u);
 
-    // Released, it stops.
-    const std::string stopped = Text();
-    EXPECT_TRUE(StepTimes(Clock::now(), milliseconds(400)).empty());
-    EXPECT_EQ(Text(), stopped);
+        // Released, the timer is gone and the text stays.
+        MouseUp(x, y);
+        EXPECT_FALSE(repeatTimer.running) << "released, the repeat ends";
+        EXPECT_EQ(form->field.Value(), from + step * 6);
+        EXPECT_EQ(form->field.PressedHalf(), Half::None);
+    }
+    // A short press steps once: released before its first delay, nothing repeats.
+    repeatTimer.asked.clear();
+    form->field.SetValue(5);
+    MouseDown(1, 1);
+    MouseUp(1, 1);
+    EXPECT_EQ(repeatTimer.asked, std::vector<UINT>{400});
+    EXPECT_FALSE(repeatTimer.running);
+    EXPECT_EQ(Text(), "6");
 }
 
-TEST_F(SpinFieldTest, RepeatPausesWhileThePointerIsOffThePressedHalf) {
-    form->field.SetValue(500);
+TEST_F(SpinFieldTest, RepeatPausesWhileThePointerIsOffThePressedHalfAndResumesWithoutANewFirstDelay) {
     const int last = button.right - button.left - 1;
-    MouseDown(last - 1, last - 1);  // down
+    const struct {
+        const char* when;
+        int ticksBeforeLeaving;
+    } cases[] = {{"off during the first delay", 0}, {"off after two repeats", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        repeatTimer.asked.clear();
+        form->field.SetValue(500);
+        MouseDown(last - 1, last - 1);  // down
+        for (int i = 0; i < c.ticksBeforeLeaving; ++i) Tick();
+        const int before = form->field.Value();
+        EXPECT_EQ(before, 499 - c.ticksBeforeLeaving);
+
+        MouseMove(1, 1);  // over the other half
+        EXPECT_EQ(form->field.PressedHalf(), Half::None);
+        for (int i = 0; i < 4; ++i) Tick();
+        EXPECT_EQ(form->field.Value(), before) << "paused";
+        EXPECT_TRUE(repeatTimer.running) << "the timer keeps running, so that the repeat can resume";
+
+        MouseMove(last - 1, last - 1);
+        EXPECT_EQ(form->field.PressedHalf(), Half::Down);
+        EXPECT_EQ(form->field.Value(), before) << "coming back is no step of its own";
+        Tick();
+        Tick();
+        EXPECT_EQ(form->field.Value(), before - 2) << "resumed when the pointer came back";
+        EXPECT_EQ(repeatTimer.asked, (std::vector<UINT>{400, 100})) << "without a new first delay";
+        MouseUp(last - 1, last - 1);
+        EXPECT_FALSE(repeatTimer.running);
+    }
+    // Released while off the pressed half: no step, and the repeat ends.
+    form->field.SetValue(500);
+    MouseDown(last - 1, last - 1);
+    MouseMove(1, 1);
+    MouseUp(1, 1);
+    EXPECT_FALSE(repeatTimer.running);
     EXPECT_EQ(Text(), "499");
-    MouseMove(1, 1);  // over the other half
-    EXPECT_TRUE(StepTimes(Clock::now(), milliseconds(700)).empty()) << "paused";
-    EXPECT_EQ(Text(), "499");
-    MouseMove(last - 1, last - 1);
-    const auto back = Clock::now();
-    const std::vector<milliseconds> resumed = StepTimes(back, milliseconds(450));
-    MouseUp(last - 1, last - 1);
-    ASSERT_GE(resumed.size(), 2u) << "resumed when the pointer came back";
-    EXPECT_LE(resumed[0].count(), 250) << "without a new first delay";
-    EXPECT_EQ(form->field.Value(), 499 - static_cast<int>(resumed.size()));
 }
 
 TEST_F(SpinFieldTest, LosingTheMouseCaptureEndsThePress) {
     form->field.SetValue(5);
     MouseDown(1, 1);
+    Tick();
     EXPECT_EQ(GetCapture(), form->field.Handle());
     ReleaseCapture();  // as when a window pops up or the system cancels the mode
     EXPECT_EQ(form->field.PressedHalf(), Half::None);
-    EXPECT_TRUE(StepTimes(Clock::now(), milliseconds(600)).empty());
-    EXPECT_EQ(Text(), "6");
+    EXPECT_FALSE(repeatTimer.running) << "the repeat ends";
+    EXPECT_EQ(Text(), "7");
+}
+
+// With the system's own timer the repeat comes by itself, one step a tick,
+// and a release stops the timer.
+TEST_F(SpinFieldTest, HeldButtonRepeatsOnTheSystemsTimer) {
+    // The field's timer id, seen by the stand-in; it is the same for every field.
+    MouseDown(1, 1);
+    MouseUp(1, 1);
+    const UINT_PTR timerId = repeatTimer.id;
+
+    const HWND second = form->second.Handle();
+    const HWND secondEdit = form->second.FocusHandle();
+    const auto press = [&](UINT message, WPARAM keys) {
+        POINT screen{button.left + 1, button.top + 1};
+        ClientToScreen(second, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageW(second, message, keys, MAKELPARAM(button.left + 1, button.top + 1));
+    };
+    press(WM_LBUTTONDOWN, MK_LBUTTON);
+    std::vector<std::string> shown{win::Window(secondEdit).Text()};
+    // However slow the machine, the ticks come; a timer that never fires
+    // fails the test rather than hanging it.
+    const ULONGLONG deadline = GetTickCount64() + 60'000;
+    while (shown.size() < 4 && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
+        MSG message;
+        while (shown.size() < 4 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            if (win::Window(secondEdit).Text() != shown.back()) shown.push_back(win::Window(secondEdit).Text());
+        }
+    }
+    press(WM_LBUTTONUP, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"11", "12", "13", "14"}));
+    EXPECT_FALSE(KillTimer(second, timerId)) << "released, the field has stopped its timer";
 }
 
 }  // namespace
