@@ -3,9 +3,9 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/Title.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "win/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -15,8 +15,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     win::Application& application = win::App();
     application.SetTitle(kTitle.str());
-    application.CreateForm(Form1);  // the first window created is the main window
-    application.CreateForm(Form2);
+    application.CreateForm(mainWindow);  // the first window created is the main window
+    application.CreateForm(helpWindow);
     application.Run();
     return 0;
 }

@@ -21,7 +21,7 @@ constexpr const TTextOption& kOther = TextOption(&TOptionSet::Other);
 
 }  // namespace
 
-std::string GetSimv(const TOptionSet& options) {
+std::string BuildPool(const TOptionSet& options) {
     std::string pool;
     for (const CharGroup& group : kGroups) {
         if (!(options.*group.enabled)) continue;

@@ -5,4 +5,4 @@
 
 // The pool every password is drawn from, in cp1251 bytes, in group order:
 // digits, a-z, A-Z, Russian small, Russian capitals, then Other as it stands.
-std::string GetSimv(const TOptionSet& options);
+std::string BuildPool(const TOptionSet& options);

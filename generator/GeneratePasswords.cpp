@@ -18,7 +18,7 @@ std::int32_t ServedCount(std::int32_t count) { return std::min(count, kMaxServed
 }  // namespace
 
 void GeneratePasswords(const TOptionSet& options, TOutputArea& output, const ShowWarningFn& showWarning) {
-    const std::string fullPool = GetSimv(options);
+    const std::string fullPool = BuildPool(options);
     if (fullPool.empty()) {
         showWarning(kWarnNoCharacters.str());
         return;

@@ -3,34 +3,34 @@
 // end-to-end tests, which find controls by these numbers: keep one
 // "#define NAME number" per line.
 
-// Main window (Form1), named as in the window's layout.
-#define ID_GBox_Simv 1001
-#define ID_CB_N 1002
-#define ID_CB_LS 1003
-#define ID_CB_LB 1004
-#define ID_CB_RS 1005
-#define ID_CB_RB 1006
-#define ID_CB_Iskl 1007
-#define ID_CB_O 1008
-#define ID_Edit_Other 1009
-#define ID_GBox_Kolvo 1010
-#define ID_Lab_Simv 1011
-#define ID_Lab_Strok 1012
-#define ID_RxSpin_Simv 1013
-#define ID_RxSpin_Strok 1014
-#define ID_GBox_Save 1015
-#define ID_CB_S 1016
-#define ID_Memo1 1017
-#define ID_But_Start 1018
-#define ID_But_Help 1019
-#define ID_But_Close 1020
+// Main window (mainWindow), named as in the window's layout.
+#define ID_CharactersGroup 1001
+#define ID_DigitsBox 1002
+#define ID_LatinSmallBox 1003
+#define ID_LatinCapitalBox 1004
+#define ID_RussianSmallBox 1005
+#define ID_RussianCapitalBox 1006
+#define ID_NoRepeatsBox 1007
+#define ID_OtherBox 1008
+#define ID_OtherField 1009
+#define ID_CountsGroup 1010
+#define ID_LengthLabel 1011
+#define ID_CountLabel 1012
+#define ID_LengthField 1013
+#define ID_CountField 1014
+#define ID_SaveGroup 1015
+#define ID_SaveBox 1016
+#define ID_OutputArea 1017
+#define ID_GenerateButton 1018
+#define ID_HelpButton 1019
+#define ID_CloseButton 1020
 
-// Help window (Form2).
-#define ID_Help_Memo1 2001
-#define ID_Help_Memo2 2002
-#define ID_SText_PName 2003
-#define ID_SText_Site 2004
-#define ID_SText_Post 2005
+// Help window (helpWindow).
+#define ID_Credits 2001
+#define ID_HelpText 2002
+#define ID_ProgramName 2003
+#define ID_SiteLink 2004
+#define ID_MailLink 2005
 
 // The text box inside a count field.
 #define ID_SpinField_Edit 3001

@@ -80,7 +80,7 @@ void BM_Generate1024x2Exclusion16MbOtherByErasing(benchmark::State& state) {
     const TOptionSet options = SixteenMegabyteOther(2);
     MemoryOutput output;
     for (auto _ : state) {
-        const std::string fullPool = GetSimv(options);
+        const std::string fullPool = BuildPool(options);
         output.ClearOutput();
         SeedFromClock();
         std::string password(static_cast<std::size_t>(options.KSimv), ' ');
@@ -105,7 +105,7 @@ BENCHMARK(BM_Generate1024x2Exclusion16MbOtherByErasing)->Unit(benchmark::kMillis
 void BM_PoolAllGroups(benchmark::State& state) {
     TOptionSet options;
     options.CB_LB = options.CB_RS = options.CB_RB = true;
-    for (auto _ : state) benchmark::DoNotOptimize(GetSimv(options));
+    for (auto _ : state) benchmark::DoNotOptimize(BuildPool(options));
 }
 BENCHMARK(BM_PoolAllGroups);
 

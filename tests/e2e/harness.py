@@ -24,7 +24,7 @@ Typical use:
         def test_enter_generates(self):
             app = self.start_app()          # fresh folder, window up, X focus
             app.key("Return")
-            app.wait_for(lambda: app.text("ID_Memo1") != "", "passwords")
+            app.wait_for(lambda: app.text("ID_OutputArea") != "", "passwords")
 """
 
 import atexit
@@ -572,7 +572,7 @@ class App:
         return self.insp.sel(self.hwnd_of(name))
 
     def count_text(self, name):
-        """The text of a count field (ID_RxSpin_Simv or ID_RxSpin_Strok)."""
+        """The text of a count field (ID_LengthField or ID_CountField)."""
         return self.insp.text(self.count_edit(name))
 
     def count_edit(self, name):

@@ -39,8 +39,8 @@ class AccessibilityTest(harness.E2ETestCase):
 
     def test_output_area_is_an_editable_text_whose_value_is_the_passwords(self):
         app = self.start_app()
-        app.wait_focus("ID_CB_N")
-        memo = app.hwnd_of("ID_Memo1")
+        app.wait_focus("ID_DigitsBox")
+        memo = app.hwnd_of("ID_OutputArea")
         before = self.own_object(app, memo)
         self.assertEqual(before["role"], ROLE_SYSTEM_TEXT)
         self.assertEqual(before["name"], "пароли")
@@ -52,22 +52,22 @@ class AccessibilityTest(harness.E2ETestCase):
 
         # Generate fills it and puts the focus in it; a typed letter shows at once.
         app.key("Return")
-        app.wait_focus("ID_Memo1")
-        app.wait_for(lambda: app.text("ID_Memo1") != "", "the passwords")
+        app.wait_focus("ID_OutputArea")
+        app.wait_for(lambda: app.text("ID_OutputArea") != "", "the passwords")
         after = self.own_object(app, memo)
-        self.assertEqual(after["value"], app.text("ID_Memo1"))
+        self.assertEqual(after["value"], app.text("ID_OutputArea"))
         self.assertEqual(len(after["value"].split("\r\n")), 10)
         self.assertEqual(after["state"] & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED),
                          STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED)
         app.type("Z")
-        app.wait_for(lambda: app.text("ID_Memo1").startswith("Z"), "the typed letter")
-        self.assertEqual(self.own_object(app, memo)["value"], app.text("ID_Memo1"))
+        app.wait_for(lambda: app.text("ID_OutputArea").startswith("Z"), "the typed letter")
+        self.assertEqual(self.own_object(app, memo)["value"], app.text("ID_OutputArea"))
 
     def test_count_fields_are_spin_buttons_named_by_their_labels(self):
         app = self.start_app()
-        app.wait_focus("ID_CB_N")
-        rows = [("ID_RxSpin_Simv", "количество символов в пароле", "5"),
-                ("ID_RxSpin_Strok", "количество паролей", "10")]
+        app.wait_focus("ID_DigitsBox")
+        rows = [("ID_LengthField", "количество символов в пароле", "5"),
+                ("ID_CountField", "количество паролей", "10")]
         for name, label, value in rows:
             with self.subTest(field=name):
                 spin = self.own_object(app, app.hwnd_of(name))
@@ -81,16 +81,16 @@ class AccessibilityTest(harness.E2ETestCase):
                                           (2, "вниз", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0)])
 
         # A number typed into the field is its value at once.
-        app.click("ID_RxSpin_Strok")
-        app.wait_for(lambda: app.focus_hwnd() == app.count_edit("ID_RxSpin_Strok"), "the focus in the field")
+        app.click("ID_CountField")
+        app.wait_for(lambda: app.focus_hwnd() == app.count_edit("ID_CountField"), "the focus in the field")
         app.key("End", "BackSpace", "BackSpace", "7")
-        app.wait_for(lambda: app.count_text("ID_RxSpin_Strok") == "7", "the typed number")
-        self.assertEqual(self.own_object(app, app.hwnd_of("ID_RxSpin_Strok"))["value"], "7")
+        app.wait_for(lambda: app.count_text("ID_CountField") == "7", "the typed number")
+        self.assertEqual(self.own_object(app, app.hwnd_of("ID_CountField"))["value"], "7")
 
     def test_standard_controls_leave_their_description_to_the_system(self):
         app = self.start_app()
-        app.wait_focus("ID_CB_N")
-        for name in ("ID_CB_N", "ID_But_Start"):
+        app.wait_focus("ID_DigitsBox")
+        for name in ("ID_DigitsBox", "ID_GenerateButton"):
             with self.subTest(control=name):
                 answer = app.insp.object(app.hwnd_of(name))
                 self.assertEqual(answer["result"], 0)
@@ -98,7 +98,7 @@ class AccessibilityTest(harness.E2ETestCase):
         # The count fields' text boxes are standard edits: the system
         # describes them, and names them only where it keeps the name the
         # program gives them (Windows; Wine has no annotation service).
-        for name in ("ID_RxSpin_Simv", "ID_RxSpin_Strok"):
+        for name in ("ID_LengthField", "ID_CountField"):
             with self.subTest(text_box=name):
                 answer = app.insp.object(app.count_edit(name))
                 self.assertEqual(answer["result"], 0)
@@ -106,20 +106,20 @@ class AccessibilityTest(harness.E2ETestCase):
 
     def test_help_window_reads_name_links_credits_then_help_text(self):
         app = self.start_app()
-        app.wait_focus("ID_CB_N")
-        app.click("ID_But_Help")
+        app.wait_focus("ID_DigitsBox")
+        app.click("ID_HelpButton")
         window = app.wait_dialog(HELP_TITLE)["hwnd"]
         by_id = {c["id"]: c["hwnd"] for c in app.insp.tree(window)}
         hwnd = {name: by_id[app.ids[name]] for name in
-                ("ID_SText_PName", "ID_SText_Site", "ID_SText_Post", "ID_Help_Memo2", "ID_Help_Memo1")}
+                ("ID_ProgramName", "ID_SiteLink", "ID_MailLink", "ID_HelpText", "ID_Credits")}
 
         # The window's own object lists its children in reading order.
         children = app.insp.object(window)["children"]
         self.assertEqual([c.get("hwnd") for c in children],
-                         [hwnd[n] for n in ("ID_SText_PName", "ID_SText_Site", "ID_SText_Post",
-                                            "ID_Help_Memo2", "ID_Help_Memo1")])
+                         [hwnd[n] for n in ("ID_ProgramName", "ID_SiteLink", "ID_MailLink",
+                                            "ID_HelpText", "ID_Credits")])
 
-        for name in ("ID_SText_Site", "ID_SText_Post"):
+        for name in ("ID_SiteLink", "ID_MailLink"):
             with self.subTest(link=name):
                 link = self.own_object(app, hwnd[name])
                 self.assertEqual(link["role"], ROLE_SYSTEM_LINK)
@@ -128,9 +128,9 @@ class AccessibilityTest(harness.E2ETestCase):
                 self.assertEqual(link["default_action"], "Перейти")
                 self.assertEqual(link["children"], [])
         # The program's name is a standard label, which the system names by its caption.
-        name = app.insp.object(hwnd["ID_SText_PName"])
+        name = app.insp.object(hwnd["ID_ProgramName"])
         self.assertEqual(name["result"], 0)
-        self.assertEqual(name["name"], app.insp.text(hwnd["ID_SText_PName"]))
+        self.assertEqual(name["name"], app.insp.text(hwnd["ID_ProgramName"]))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-SIMV, STROK = "ID_RxSpin_Simv", "ID_RxSpin_Strok"
+SIMV, STROK = "ID_LengthField", "ID_CountField"
 HINT = "Введи число от 1 до 1024"
 FIRST_REPEAT_S, REPEAT_S = 0.4, 0.1
 
@@ -82,7 +82,7 @@ class CountFieldsTest(harness.E2ETestCase):
 
     def start(self, **kw):
         app = self.start_app(**kw)
-        app.wait_focus("ID_CB_N")
+        app.wait_focus("ID_DigitsBox")
         return app
 
     def bells(self):
@@ -140,10 +140,10 @@ class CountFieldsTest(harness.E2ETestCase):
 
     def wait_generated(self, app, previous):
         def done():
-            text = app.text("ID_Memo1")
-            return text != previous and app.focused() == "ID_Memo1"
+            text = app.text("ID_OutputArea")
+            return text != previous and app.focused() == "ID_OutputArea"
         app.wait_for(done, "the Generate command to run to its end")
-        return app.text("ID_Memo1")
+        return app.text("ID_OutputArea")
 
     # -- typing -----------------------------------------------------------------
 
@@ -196,8 +196,8 @@ class CountFieldsTest(harness.E2ETestCase):
 
     def test_paste_is_not_filtered_and_the_number_reaches_generate(self):
         app = self.start()
-        app.click("ID_CB_O")
-        app.wait_for(lambda: app.enabled("ID_Edit_Other"), "Edit_Other enabled")
+        app.click("ID_OtherBox")
+        app.wait_for(lambda: app.enabled("ID_OtherField"), "otherField enabled")
         cases = [  # clipboard text, field text, text after leaving, password length read
             ("12ab", "12ab", "12ab", 1),
             ("$1F", "$1F", "$1F", 31),
@@ -207,7 +207,7 @@ class CountFieldsTest(harness.E2ETestCase):
         for clipboard, shown, left, length in cases:
             with self.subTest(clipboard=clipboard):
                 # Copy from the other-characters field, paste into the count field.
-                app.tab_to("ID_Edit_Other")
+                app.tab_to("ID_OtherField")
                 app.key("End", "shift+Home")
                 app.type(clipboard)
                 app.key("shift+Home", "ctrl+c")
@@ -378,11 +378,11 @@ class CountFieldsTest(harness.E2ETestCase):
             with self.subTest(typed=typed, leave=how):
                 self.retype(app, SIMV, typed)
                 if how == "click":
-                    app.click("ID_CB_S")
-                    app.wait_focus("ID_CB_S")
+                    app.click("ID_SaveBox")
+                    app.wait_focus("ID_SaveBox")
                 else:
                     app.key(how)
-                    app.wait_focus(STROK if how == "Tab" else "ID_CB_O")
+                    app.wait_focus(STROK if how == "Tab" else "ID_OtherBox")
                 self.assertEqual(self.count(app, SIMV), shown)
 
     # -- Enter and Escape ------------------------------------------------------------
@@ -403,12 +403,12 @@ class CountFieldsTest(harness.E2ETestCase):
                 self.retype(app, STROK, "10")
                 self.retype(app, field, typed)
                 if by == "click":
-                    app.click("ID_But_Start")
+                    app.click("ID_GenerateButton")
                 else:
                     app.key(by)
                 if lines == 0:
-                    app.wait_focus("ID_Memo1")
-                    self.assertEqual(app.text("ID_Memo1"), "", "no password for a count of 0")
+                    app.wait_focus("ID_OutputArea")
+                    self.assertEqual(app.text("ID_OutputArea"), "", "no password for a count of 0")
                     memo = ""
                 else:
                     memo = self.wait_generated(app, memo)
@@ -422,10 +422,10 @@ class CountFieldsTest(harness.E2ETestCase):
             with self.subTest(close_by=close_by):
                 app = self.start()
                 try:
-                    app.click("ID_CB_S")
+                    app.click("ID_SaveBox")
                     self.retype(app, SIMV, "2000")
                     if close_by == "click":
-                        app.click("ID_But_Close")
+                        app.click("ID_CloseButton")
                     else:
                         app.key(close_by)
                     self.assertEqual(app.wait_exit(), 0)

@@ -88,7 +88,7 @@ class HelpWindowTest(harness.E2ETestCase):
 
     def show_help(self, app):
         """Clicks Help in the main window; returns the help window's handle."""
-        app.click("ID_But_Help")
+        app.click("ID_HelpButton")
         return app.wait_dialog(HELP_TITLE)["hwnd"]
 
     def controls(self, app, window):
@@ -118,7 +118,7 @@ class HelpWindowTest(harness.E2ETestCase):
         self.assertEqual((info["owner"], app.info()["owner"]), (application["hwnd"], application["hwnd"]))
         self.assertEqual(app.insp.focus(window)["foreground"], window)
         c = self.controls(app, window)
-        self.wait_focus_in(app, window, c["ID_Help_Memo1"])
+        self.wait_focus_in(app, window, c["ID_Credits"])
 
         # Centred on the desktop at its first showing, with a 392 x 423 client area.
         rect, client = info["rect"], info["client"]
@@ -128,23 +128,23 @@ class HelpWindowTest(harness.E2ETestCase):
                                                        max(0, (m["virtual_height"] - height) // 2)))
         self.assertEqual((client["right"] - client["left"], client["bottom"] - client["top"]), (392, 423))
 
-        self.assertEqual(app.insp.text(c["ID_Help_Memo1"]), "".join(line + "\r\n" for line in HELP_LINES))
-        self.assertEqual(app.insp.text(c["ID_SText_PName"]), "Vantrel  ver 1.1")
-        site = app.insp.text(c["ID_SText_Site"])
+        self.assertEqual(app.insp.text(c["ID_Credits"]), "".join(line + "\r\n" for line in HELP_LINES))
+        self.assertEqual(app.insp.text(c["ID_ProgramName"]), "Vantrel  ver 1.1")
+        site = app.insp.text(c["ID_SiteLink"])
         self.assertNotEqual(site, site.lower(), "the web address shows in its own letter case")
-        self.assertTrue(app.insp.text(c["ID_SText_Post"]))
-        credits = app.insp.text(c["ID_Help_Memo2"]).split("\r\n")
+        self.assertTrue(app.insp.text(c["ID_MailLink"]))
+        credits = app.insp.text(c["ID_HelpText"]).split("\r\n")
         self.assertEqual(credits[:3], ["", "", ""])
         self.assertRegex(credits[3], "^     \\S+ {20,}" + DATE + "$")
         if self.LANG == RU:  # the font of the design: the date 73 blanks after the place
             self.assertTrue(credits[3].endswith(" " * 73 + DATE))
         # The credit line fits the memo without wrapping: all four lines show.
-        self.assertEqual(app.insp.sel(c["ID_Help_Memo2"])["lines"], 5)
+        self.assertEqual(app.insp.sel(c["ID_HelpText"])["lines"], 5)
 
     def test_escape_and_close_button_hide_it_and_help_brings_it_back_as_it_was(self):
         app = self.start()
         window = self.show_help(app)
-        memo = self.controls(app, window)["ID_Help_Memo1"]
+        memo = self.controls(app, window)["ID_Credits"]
         self.wait_focus_in(app, window, memo)
 
         # The user scrolls the text with the wheel and moves the window aside.
@@ -183,15 +183,15 @@ class HelpWindowTest(harness.E2ETestCase):
         app = self.start()
         window = self.show_help(app)
         c = self.controls(app, window)
-        memo = c["ID_Help_Memo1"]
+        memo = c["ID_Credits"]
         self.wait_focus_in(app, window, memo)
         app.key("ctrl+End")  # moves the caret, so that a stray click would show in the selection
         app.wait_for(lambda: app.insp.sel(memo)["start"] > 0, "the caret to move to the end")
         sel = app.insp.sel(memo)
 
         # The credit memo, left of the labels, and the program's name.
-        credit = app.info(c["ID_Help_Memo2"])["rect"]
-        name = harness.center(app.info(c["ID_SText_PName"])["rect"])
+        credit = app.info(c["ID_HelpText"])["rect"]
+        name = harness.center(app.info(c["ID_ProgramName"])["rect"])
         for what, point in [("credit memo", (credit["left"] + 20, credit["top"] + 20)), ("program name", name)]:
             with self.subTest(click=what):
                 harness.mouse_click(*point)
@@ -209,12 +209,12 @@ class HelpWindowTest(harness.E2ETestCase):
         # It lies over the main window: move it aside to reach Help again.
         self.drag_by_title(app, window, 0, 300)
         app.wait_for(lambda: app.info(window)["rect"]["top"] > app.info()["rect"]["top"] + 200, "the window to move")
-        app.click("ID_CB_N")
+        app.click("ID_DigitsBox")
         app.wait_for(lambda: app.insp.focus(app.hwnd)["foreground"] == app.hwnd, "the main window in front")
-        app.click("ID_But_Help")
+        app.click("ID_HelpButton")
         app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front again")
         self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
-        app.click("ID_But_Help")
+        app.click("ID_HelpButton")
         app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front")
         self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
 
@@ -224,8 +224,8 @@ class HelpWindowTest(harness.E2ETestCase):
         # Moved down, the help window leaves the top of the main window free to click.
         self.drag_by_title(app, window, 0, 300)
         app.wait_for(lambda: app.info(window)["rect"]["top"] > app.info()["rect"]["top"] + 200, "the window to move")
-        help_text = self.controls(app, window)["ID_Help_Memo1"]
-        clicks = [("main window", app.hwnd, lambda: app.click("ID_GBox_Kolvo")),
+        help_text = self.controls(app, window)["ID_Credits"]
+        clicks = [("main window", app.hwnd, lambda: app.click("ID_CountsGroup")),
                   ("help window", window, lambda: harness.mouse_click(*harness.center(app.info(help_text)["rect"])))]
         for name, front, click in clicks + clicks[:1]:
             with self.subTest(front=name):
@@ -251,14 +251,14 @@ class HelpWindowTest(harness.E2ETestCase):
         app = self.start()
         window = self.show_help(app)
         c = self.controls(app, window)
-        memo = c["ID_Help_Memo1"]
+        memo = c["ID_Credits"]
         self.wait_focus_in(app, window, memo)
         client = app.info(window)["client"]
-        credit = app.info(c["ID_Help_Memo2"])["rect"]
+        credit = app.info(c["ID_HelpText"])["rect"]
         # Inside the credit memo's border, left of the labels: nothing but its own background.
         plain = {"left": credit["left"] + 2, "top": credit["top"] + 2, "right": credit["left"] + 60,
                  "bottom": credit["top"] + 40}
-        labels = [("ID_SText_PName", AQUA), ("ID_SText_Site", LIME), ("ID_SText_Post", LIME)]
+        labels = [("ID_ProgramName", AQUA), ("ID_SiteLink", LIME), ("ID_MailLink", LIME)]
 
         with tempfile.TemporaryDirectory() as d:
             for scrolled in (False, True):
@@ -308,8 +308,8 @@ class HelpWindowTest(harness.E2ETestCase):
 
             # Wine's shell hands the targets on in its canonical form: a slash
             # after the host name, the blanks of the subject encoded.
-            cases = [("ID_SText_Site", "xdg-open http://www.vantrel-soft.example/"),
-                     ("ID_SText_Post", "xdg-email mailto:author@vantrel-soft.example?subject=Vantrel%20%20ver%201.1")]
+            cases = [("ID_SiteLink", "xdg-open http://www.vantrel-soft.example/"),
+                     ("ID_MailLink", "xdg-email mailto:author@vantrel-soft.example?subject=Vantrel%20%20ver%201.1")]
             for name, line in cases:
                 with self.subTest(link=name):
                     count = len(logged())

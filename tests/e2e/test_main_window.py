@@ -28,33 +28,33 @@ HELP_TITLE = "Помощь"
 NO_GROUP = "Выбери символы пароля!"
 POOL_TOO_SHORT = "Возможное число символов меньше требуемого!"
 
-# The focus order, Edit_Other included (it is skipped while disabled).
-FOCUS_ORDER = ["ID_CB_N", "ID_CB_LS", "ID_CB_LB", "ID_CB_RS", "ID_CB_RB", "ID_CB_Iskl", "ID_CB_O",
-               "ID_Edit_Other", "ID_RxSpin_Simv", "ID_RxSpin_Strok", "ID_CB_S", "ID_Memo1",
-               "ID_But_Start", "ID_But_Help", "ID_But_Close"]
-BUTTONS = ["ID_But_Start", "ID_But_Help", "ID_But_Close"]
-CHECK_BOXES = ["ID_CB_N", "ID_CB_LS", "ID_CB_LB", "ID_CB_RS", "ID_CB_RB", "ID_CB_Iskl", "ID_CB_O", "ID_CB_S"]
+# The focus order, otherField included (it is skipped while disabled).
+FOCUS_ORDER = ["ID_DigitsBox", "ID_LatinSmallBox", "ID_LatinCapitalBox", "ID_RussianSmallBox", "ID_RussianCapitalBox", "ID_NoRepeatsBox", "ID_OtherBox",
+               "ID_OtherField", "ID_LengthField", "ID_CountField", "ID_SaveBox", "ID_OutputArea",
+               "ID_GenerateButton", "ID_HelpButton", "ID_CloseButton"]
+BUTTONS = ["ID_GenerateButton", "ID_HelpButton", "ID_CloseButton"]
+CHECK_BOXES = ["ID_DigitsBox", "ID_LatinSmallBox", "ID_LatinCapitalBox", "ID_RussianSmallBox", "ID_RussianCapitalBox", "ID_NoRepeatsBox", "ID_OtherBox", "ID_SaveBox"]
 
 # Captions and initial texts, as the window shows them.
 CAPTIONS = {
-    "ID_GBox_Simv": "Символы пароля",
-    "ID_CB_N": "цифры  ( 0 - 9 )",
-    "ID_CB_LS": "лат строчные буквы  ( a - z )",
-    "ID_CB_LB": "лат прописные буквы  ( A - Z )",
-    "ID_CB_RS": "рус строчные буквы  ( а - я )",
-    "ID_CB_RB": "рус прописные буквы  ( А - Я )",
-    "ID_CB_Iskl": "исключить повторы символов",
-    "ID_CB_O": "другие символы:",
-    "ID_Edit_Other": DEFAULT_OTHER,
-    "ID_GBox_Kolvo": "Количество",
-    "ID_Lab_Simv": "количество \r\nсимволов \r\nв пароле",
-    "ID_Lab_Strok": "количество \r\nпаролей",
-    "ID_GBox_Save": "",
-    "ID_CB_S": "Сохранять настройки при выходе из программы",
-    "ID_Memo1": "",
-    "ID_But_Start": "Генерировать",
-    "ID_But_Help": "Помощь",
-    "ID_But_Close": "Закрыть",
+    "ID_CharactersGroup": "Символы пароля",
+    "ID_DigitsBox": "цифры  ( 0 - 9 )",
+    "ID_LatinSmallBox": "лат строчные буквы  ( a - z )",
+    "ID_LatinCapitalBox": "лат прописные буквы  ( A - Z )",
+    "ID_RussianSmallBox": "рус строчные буквы  ( а - я )",
+    "ID_RussianCapitalBox": "рус прописные буквы  ( А - Я )",
+    "ID_NoRepeatsBox": "исключить повторы символов",
+    "ID_OtherBox": "другие символы:",
+    "ID_OtherField": DEFAULT_OTHER,
+    "ID_CountsGroup": "Количество",
+    "ID_LengthLabel": "количество \r\nсимволов \r\nв пароле",
+    "ID_CountLabel": "количество \r\nпаролей",
+    "ID_SaveGroup": "",
+    "ID_SaveBox": "Сохранять настройки при выходе из программы",
+    "ID_OutputArea": "",
+    "ID_GenerateButton": "Генерировать",
+    "ID_HelpButton": "Помощь",
+    "ID_CloseButton": "Закрыть",
 }
 
 LOCALES = ["C", "ru_RU.UTF-8"]
@@ -70,7 +70,7 @@ BS_TYPEMASK = 0xF
 
 
 def next_in_order(name, other_enabled, step=1):
-    order = [n for n in FOCUS_ORDER if other_enabled or n != "ID_Edit_Other"]
+    order = [n for n in FOCUS_ORDER if other_enabled or n != "ID_OtherField"]
     return order[(order.index(name) + step) % len(order)]
 
 
@@ -87,20 +87,20 @@ class MainWindowTest(harness.E2ETestCase):
 
     def start(self, **kw):
         app = self.start_app(**kw)
-        app.wait_focus("ID_CB_N")
+        app.wait_focus("ID_DigitsBox")
         return app
 
     def wait_generated(self, app, previous=None):
         """Waits until a Generate command has run to its end (its output
-        differs from previous, the focus is in Memo1 and the caret, set
+        differs from previous, the focus is in outputArea and the caret, set
         last, is at the start) and returns the text."""
         def done():
-            text = app.text("ID_Memo1")
-            if text == previous or not text or app.focused() != "ID_Memo1":
+            text = app.text("ID_OutputArea")
+            if text == previous or not text or app.focused() != "ID_OutputArea":
                 return None
-            sel = app.sel("ID_Memo1")
+            sel = app.sel("ID_OutputArea")
             return text if (sel["start"], sel["end"]) == (0, 0) else None
-        return app.wait_for(done, "the Generate command to fill Memo1")
+        return app.wait_for(done, "the Generate command to fill outputArea")
 
     def assert_passwords(self, text, count, length, alphabet):
         self.assertFalse(text.endswith("\r\n"), "no line break after the last password")
@@ -113,7 +113,7 @@ class MainWindowTest(harness.E2ETestCase):
         self.assertNotIn("\r", text.replace("\r\n", ""))
 
     def assert_caret_at_start(self, app):
-        sel = app.sel("ID_Memo1")
+        sel = app.sel("ID_OutputArea")
         self.assertEqual((sel["start"], sel["end"], sel["first_visible"]), (0, 0, 0))
 
     def settle(self, app, at, other_enabled=False):
@@ -126,13 +126,13 @@ class MainWindowTest(harness.E2ETestCase):
         self.assertTrue(app.running(), "the program must keep running")
         self.assertEqual(app.dialogs(), [], "no message box")
         self.assertEqual([w for w in app.own_windows(HELP_TITLE) if w["visible"]], [], "no help window")
-        self.assertEqual(app.text("ID_Memo1"), memo_before, "no Generate command")
+        self.assertEqual(app.text("ID_OutputArea"), memo_before, "no Generate command")
 
     def check_other(self, app):
         """Checks CB_O with the keyboard (the focus ends on CB_O)."""
-        app.tab_to("ID_CB_O")
+        app.tab_to("ID_OtherBox")
         app.key("space")
-        app.wait_for(lambda: app.checked("ID_CB_O") and app.enabled("ID_Edit_Other"), "Edit_Other enabled")
+        app.wait_for(lambda: app.checked("ID_OtherBox") and app.enabled("ID_OtherField"), "otherField enabled")
 
     def close_and_expect_exit(self, app):
         self.assertEqual(app.wait_exit(), 0)
@@ -151,18 +151,18 @@ class MainWindowTest(harness.E2ETestCase):
                 for name, caption in CAPTIONS.items():
                     self.assertEqual(app.text(name), caption, name)
                 checked = {n: app.checked(n) for n in CHECK_BOXES}
-                self.assertEqual(checked, {n: n in ("ID_CB_N", "ID_CB_LS") for n in CHECK_BOXES})
-                self.assertFalse(app.enabled("ID_Edit_Other"))
-                self.assertEqual(len(app.text("ID_Edit_Other")), 31)
-                self.assertEqual((app.count_text("ID_RxSpin_Simv"), app.count_text("ID_RxSpin_Strok")), ("5", "10"))
-                self.assertEqual(app.focused(), "ID_CB_N")
-                self.assertEqual(app.control("ID_But_Start")["style"] & BS_TYPEMASK, BS_DEFPUSHBUTTON)
-                # Russian letters drawn into Memo1 arrive as Russian letters.
-                app.click("ID_CB_N")
-                app.click("ID_CB_LS")
-                app.click("ID_CB_RS")
-                app.click("ID_CB_RB")
-                app.wait_for(lambda: [app.checked(n) for n in ("ID_CB_N", "ID_CB_LS", "ID_CB_RS", "ID_CB_RB")]
+                self.assertEqual(checked, {n: n in ("ID_DigitsBox", "ID_LatinSmallBox") for n in CHECK_BOXES})
+                self.assertFalse(app.enabled("ID_OtherField"))
+                self.assertEqual(len(app.text("ID_OtherField")), 31)
+                self.assertEqual((app.count_text("ID_LengthField"), app.count_text("ID_CountField")), ("5", "10"))
+                self.assertEqual(app.focused(), "ID_DigitsBox")
+                self.assertEqual(app.control("ID_GenerateButton")["style"] & BS_TYPEMASK, BS_DEFPUSHBUTTON)
+                # Russian letters drawn into outputArea arrive as Russian letters.
+                app.click("ID_DigitsBox")
+                app.click("ID_LatinSmallBox")
+                app.click("ID_RussianSmallBox")
+                app.click("ID_RussianCapitalBox")
+                app.wait_for(lambda: [app.checked(n) for n in ("ID_DigitsBox", "ID_LatinSmallBox", "ID_RussianSmallBox", "ID_RussianCapitalBox")]
                              == [False, False, True, True], "only the Russian groups checked")
                 app.key("Return")
                 self.assert_passwords(self.wait_generated(app, ""), 10, 5, RUSSIAN_SMALL + RUSSIAN_CAPITAL)
@@ -206,20 +206,20 @@ class MainWindowTest(harness.E2ETestCase):
         text = self.wait_generated(app, "")
         self.assert_passwords(text, 10, 5, DIGITS + LATIN_SMALL)
         self.assert_caret_at_start(app)
-        self.assertEqual(app.count_text("ID_RxSpin_Simv"), "5")
+        self.assertEqual(app.count_text("ID_LengthField"), "5")
 
     def test_enter_elsewhere_presses_generate(self):
-        """Enter on a check box, in Edit_Other, in a count field, in Memo1 and
+        """Enter on a check box, in otherField, in a count field, in outputArea and
         on the Generate button runs the Generate command and inserts nothing."""
         pool_with_other = DIGITS + LATIN_SMALL + DEFAULT_OTHER
         cases = [  # where the focus is, check CB_O first, pool
-            ("ID_CB_LB", False, DIGITS + LATIN_SMALL),
-            ("ID_CB_S", False, DIGITS + LATIN_SMALL),
-            ("ID_CB_O", True, pool_with_other),
-            ("ID_Edit_Other", True, pool_with_other),
-            ("ID_RxSpin_Simv", False, DIGITS + LATIN_SMALL),
-            ("ID_RxSpin_Strok", False, DIGITS + LATIN_SMALL),
-            ("ID_But_Start", False, DIGITS + LATIN_SMALL),
+            ("ID_LatinCapitalBox", False, DIGITS + LATIN_SMALL),
+            ("ID_SaveBox", False, DIGITS + LATIN_SMALL),
+            ("ID_OtherBox", True, pool_with_other),
+            ("ID_OtherField", True, pool_with_other),
+            ("ID_LengthField", False, DIGITS + LATIN_SMALL),
+            ("ID_CountField", False, DIGITS + LATIN_SMALL),
+            ("ID_GenerateButton", False, DIGITS + LATIN_SMALL),
         ]
         for where, other, pool in cases:
             with self.subTest(focus=where):
@@ -230,8 +230,8 @@ class MainWindowTest(harness.E2ETestCase):
                 app.key("Return")
                 self.assert_passwords(self.wait_generated(app, ""), 10, 5, pool)
                 self.assert_caret_at_start(app)
-                self.assertEqual(app.text("ID_Edit_Other"), DEFAULT_OTHER)
-                self.assertEqual((app.count_text("ID_RxSpin_Simv"), app.count_text("ID_RxSpin_Strok")), ("5", "10"))
+                self.assertEqual(app.text("ID_OtherField"), DEFAULT_OTHER)
+                self.assertEqual((app.count_text("ID_LengthField"), app.count_text("ID_CountField")), ("5", "10"))
                 app.key("Escape")
                 self.close_and_expect_exit(app)
 
@@ -239,7 +239,7 @@ class MainWindowTest(harness.E2ETestCase):
         """A click soon after the one before, at the same point (within the
         double-click time), presses the button all the same."""
         app = self.start()
-        point = harness.center(app.control("ID_But_Start")["rect"])
+        point = harness.center(app.control("ID_GenerateButton")["rect"])
         harness.mouse_click(*point)
         first = self.wait_generated(app, "")
         harness.mouse_click(*point)
@@ -250,7 +250,7 @@ class MainWindowTest(harness.E2ETestCase):
         app.key("Return")
         first = self.wait_generated(app, "")
         app.type("XYZ")  # not in the pool: gone once the command has run again
-        app.wait_for(lambda: app.text("ID_Memo1") == "XYZ" + first, "typing into Memo1")
+        app.wait_for(lambda: app.text("ID_OutputArea") == "XYZ" + first, "typing into outputArea")
         app.key("Return")
         second = self.wait_generated(app, "XYZ" + first)
         self.assert_passwords(second, 10, 5, DIGITS + LATIN_SMALL)
@@ -258,23 +258,23 @@ class MainWindowTest(harness.E2ETestCase):
 
     def test_enter_on_help_shows_the_help_window(self):
         app = self.start()
-        app.tab_to("ID_But_Help")
+        app.tab_to("ID_HelpButton")
         app.key("Return")
         help_window = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
                                    "the help window")[0]
         self.assertEqual(help_window["text"], HELP_TITLE)
-        self.assertEqual(app.text("ID_Memo1"), "", "Enter on Help does not generate")
+        self.assertEqual(app.text("ID_OutputArea"), "", "Enter on Help does not generate")
         self.assertTrue(app.running())
 
     def test_enter_on_close_closes(self):
         app = self.start()
-        app.tab_to("ID_But_Close")
+        app.tab_to("ID_CloseButton")
         app.key("Return")
         self.close_and_expect_exit(app)
 
     def test_enter_with_a_modifier_presses_no_button(self):
-        cases = [(where, mod) for where in ("ID_CB_N", "ID_Edit_Other", "ID_RxSpin_Strok",
-                                             "ID_But_Start", "ID_But_Help", "ID_But_Close")
+        cases = [(where, mod) for where in ("ID_DigitsBox", "ID_OtherField", "ID_CountField",
+                                             "ID_GenerateButton", "ID_HelpButton", "ID_CloseButton")
                  for mod in ("shift", "ctrl", "alt")]
         app = self.start()
         self.check_other(app)
@@ -284,7 +284,7 @@ class MainWindowTest(harness.E2ETestCase):
                 app.key(mod + "+Return")
                 self.settle(app, where, other_enabled=True)
                 self.assert_nothing_pressed(app, "")
-                self.assertEqual(app.text("ID_Edit_Other"), DEFAULT_OTHER)
+                self.assertEqual(app.text("ID_OtherField"), DEFAULT_OTHER)
 
     def test_shift_enter_in_memo_starts_no_line_and_no_command(self):
         app = self.start()
@@ -292,19 +292,19 @@ class MainWindowTest(harness.E2ETestCase):
         text = self.wait_generated(app, "")
         app.key("shift+Return")
         app.type("Q")  # handled after Shift+Enter: lands at the caret, position 0
-        app.wait_for(lambda: app.text("ID_Memo1") != text, "typing into Memo1")
-        self.assertEqual(app.text("ID_Memo1"), "Q" + text)
+        app.wait_for(lambda: app.text("ID_OutputArea") != text, "typing into outputArea")
+        self.assertEqual(app.text("ID_OutputArea"), "Q" + text)
         self.assertTrue(app.running())
         self.assertEqual(app.dialogs(), [])
 
     # -- Escape -----------------------------------------------------------------
 
     def test_escape_anywhere_closes_the_program(self):
-        for where in ["ID_CB_N", "ID_CB_O", "ID_Edit_Other", "ID_RxSpin_Simv", "ID_RxSpin_Strok", "ID_CB_S",
-                      "ID_Memo1", "ID_But_Start", "ID_But_Help", "ID_But_Close"]:
+        for where in ["ID_DigitsBox", "ID_OtherBox", "ID_OtherField", "ID_LengthField", "ID_CountField", "ID_SaveBox",
+                      "ID_OutputArea", "ID_GenerateButton", "ID_HelpButton", "ID_CloseButton"]:
             with self.subTest(focus=where):
                 app = self.start()
-                if where == "ID_Edit_Other":
+                if where == "ID_OtherField":
                     self.check_other(app)
                 app.tab_to(where)
                 app.key("Escape")
@@ -313,7 +313,7 @@ class MainWindowTest(harness.E2ETestCase):
     def test_escape_with_a_modifier_closes_nothing(self):
         app = self.start()
         self.check_other(app)
-        for where in ["ID_CB_N", "ID_Edit_Other", "ID_RxSpin_Simv", "ID_Memo1", "ID_But_Start", "ID_But_Close"]:
+        for where in ["ID_DigitsBox", "ID_OtherField", "ID_LengthField", "ID_OutputArea", "ID_GenerateButton", "ID_CloseButton"]:
             with self.subTest(focus=where):
                 app.tab_to(where)
                 for mod in ("shift", "ctrl"):
@@ -336,20 +336,20 @@ class MainWindowTest(harness.E2ETestCase):
         for other in (False, True):
             with self.subTest(other_characters=other):
                 app = self.start()
-                start = "ID_CB_N"
+                start = "ID_DigitsBox"
                 if other:
-                    app.click("ID_CB_O")
-                    app.wait_for(lambda: app.enabled("ID_Edit_Other"), "Edit_Other enabled by a click on CB_O")
-                    start = "ID_CB_O"
+                    app.click("ID_OtherBox")
+                    app.wait_for(lambda: app.enabled("ID_OtherField"), "otherField enabled by a click on CB_O")
+                    start = "ID_OtherBox"
                 app.wait_focus(start)
-                cycle = len([n for n in FOCUS_ORDER if other or n != "ID_Edit_Other"])
+                cycle = len([n for n in FOCUS_ORDER if other or n != "ID_OtherField"])
                 for key, step in (("Tab", 1), ("shift+Tab", -1)):
                     at = start
                     for _ in range(cycle):
                         app.key(key)
                         expected = next_in_order(at, other, step)
                         app.wait_focus(expected)
-                        default = expected if expected in BUTTONS else "ID_But_Start"
+                        default = expected if expected in BUTTONS else "ID_GenerateButton"
                         app.wait_for(lambda: self.default_button(app) == default,
                                      lambda: "%s drawn as the default button, not %s"
                                      % (default, self.default_button(app)))
@@ -380,18 +380,18 @@ class MainWindowTest(harness.E2ETestCase):
                 app.key("Return")
                 before = self.wait_generated(app, "")
                 if warning == NO_GROUP:
-                    for box in ("ID_CB_N", "ID_CB_LS"):
+                    for box in ("ID_DigitsBox", "ID_LatinSmallBox"):
                         app.click(box)
-                    app.wait_for(lambda: not app.checked("ID_CB_N") and not app.checked("ID_CB_LS"),
+                    app.wait_for(lambda: not app.checked("ID_DigitsBox") and not app.checked("ID_LatinSmallBox"),
                                  "both groups cleared")
                     app.key("Return")
                 else:
-                    app.click("ID_CB_Iskl")  # 36 characters, no repeats
-                    app.wait_for(lambda: app.checked("ID_CB_Iskl"), "CB_Iskl checked")
-                    app.tab_to("ID_RxSpin_Simv")
+                    app.click("ID_NoRepeatsBox")  # 36 characters, no repeats
+                    app.wait_for(lambda: app.checked("ID_NoRepeatsBox"), "CB_Iskl checked")
+                    app.tab_to("ID_LengthField")
                     app.key("End", "shift+Home")
                     app.type("37")
-                    app.wait_for(lambda: app.count_text("ID_RxSpin_Simv") == "37", "37 typed")
+                    app.wait_for(lambda: app.count_text("ID_LengthField") == "37", "37 typed")
                     app.key("Return")
                 box = self.read_warning(app)
                 self.assertEqual((box["text"], box["icon"]), (warning, False))
@@ -400,13 +400,13 @@ class MainWindowTest(harness.E2ETestCase):
                 app.key(close_key)
                 app.wait_dialog_gone(box["hwnd"])
                 if warning == NO_GROUP:
-                    self.assertEqual(app.text("ID_Memo1"), before, "the previous passwords stay")
+                    self.assertEqual(app.text("ID_OutputArea"), before, "the previous passwords stay")
                     at = app.focused()
-                    self.assertEqual(at, "ID_CB_LS", "the command does not move the focus")
+                    self.assertEqual(at, "ID_LatinSmallBox", "the command does not move the focus")
                 else:
-                    app.wait_focus("ID_Memo1")
-                    self.assertEqual(app.text("ID_Memo1"), "")
-                    at = "ID_Memo1"
+                    app.wait_focus("ID_OutputArea")
+                    self.assertEqual(app.text("ID_OutputArea"), "")
+                    at = "ID_OutputArea"
                 self.settle(app, at)
                 self.assertTrue(app.running(), "closing the box leaves the program running")
                 self.assertEqual(app.dialogs(), [])
@@ -415,10 +415,10 @@ class MainWindowTest(harness.E2ETestCase):
 
     def test_each_way_of_closing_ends_with_exit_code_0(self):
         def close_button_click(app):
-            app.click("ID_But_Close")
+            app.click("ID_CloseButton")
 
         def close_button_space(app):
-            app.tab_to("ID_But_Close")
+            app.tab_to("ID_CloseButton")
             app.key("space")
 
         def escape(app):

@@ -29,7 +29,7 @@ class SettingsTest(harness.E2ETestCase):
     # -- helpers ----------------------------------------------------------------
 
     def close_and_wait(self, app):
-        app.click("ID_But_Close")
+        app.click("ID_CloseButton")
         self.assertEqual(app.wait_exit(), 0)
 
     def file_bytes(self, app):
@@ -40,10 +40,10 @@ class SettingsTest(harness.E2ETestCase):
         """Everything of the window that the settings file keeps."""
         return {
             **{box: app.checked("ID_" + box) for box in BOXES},
-            "KSimv": app.count_text("ID_RxSpin_Simv"),
-            "KStrok": app.count_text("ID_RxSpin_Strok"),
-            "Other": app.text("ID_Edit_Other"),
-            "Other enabled": app.enabled("ID_Edit_Other"),
+            "KSimv": app.count_text("ID_LengthField"),
+            "KStrok": app.count_text("ID_CountField"),
+            "Other": app.text("ID_OtherField"),
+            "Other enabled": app.enabled("ID_OtherField"),
         }
 
     def write_protect(self, path):
@@ -82,12 +82,12 @@ class SettingsTest(harness.E2ETestCase):
         app = self.start_app()
         for box in ("CB_N", "CB_LB", "CB_RS", "CB_RB", "CB_Iskl", "CB_O", "CB_S"):
             app.click("ID_" + box)
-        self.set_count(app, "ID_RxSpin_Simv", "12")
-        self.set_count(app, "ID_RxSpin_Strok", "7")
-        app.click("ID_Edit_Other")
+        self.set_count(app, "ID_LengthField", "12")
+        self.set_count(app, "ID_CountField", "7")
+        app.click("ID_OtherField")
         app.key("End", "shift+Home")
         app.type(' "Vantrel" ')  # blanks and quotes at its edges must survive
-        app.wait_for(lambda: app.text("ID_Edit_Other") == ' "Vantrel" ', "the typed text")
+        app.wait_for(lambda: app.text("ID_OtherField") == ' "Vantrel" ', "the typed text")
         before = self.state(app)
         self.close_and_wait(app)
 
@@ -105,40 +105,40 @@ class SettingsTest(harness.E2ETestCase):
         for lang in LOCALES:
             with self.subTest(lang=lang):
                 app = self.start_app(ini=stored, lang=lang)
-                self.assertEqual(app.text("ID_Edit_Other"), other.decode("cp1251"))
+                self.assertEqual(app.text("ID_OtherField"), other.decode("cp1251"))
                 self.close_and_wait(app)
                 self.assertEqual(self.file_bytes(app), stored)
 
     def test_save_box_clear_at_close_writes_nothing(self):
         app = self.start_app()
-        app.click("ID_CB_LB")
-        app.click("ID_CB_S")
-        app.click("ID_CB_S")
+        app.click("ID_LatinCapitalBox")
+        app.click("ID_SaveBox")
+        app.click("ID_SaveBox")
         self.close_and_wait(app)
         self.assertFalse(os.path.exists(app.ini_path), "no file without the save box")
 
         stored = ini(b"CB_S=1", b"CB_RB=1", b"KSimv=9")
         app = self.start_app(ini=stored)
-        app.click("ID_CB_S")
-        app.click("ID_CB_RB")
-        app.click("ID_CB_LB")
+        app.click("ID_SaveBox")
+        app.click("ID_RussianCapitalBox")
+        app.click("ID_LatinCapitalBox")
         self.close_and_wait(app)
         self.assertEqual(self.file_bytes(app), stored)
 
         # The next start brings back what was saved last, the save box checked again.
         app = self.start_app(ini=stored)
-        self.assertTrue(app.checked("ID_CB_S"))
-        self.assertTrue(app.checked("ID_CB_RB"))
-        self.assertFalse(app.checked("ID_CB_LB"))
-        self.assertEqual(app.count_text("ID_RxSpin_Simv"), "9")
+        self.assertTrue(app.checked("ID_SaveBox"))
+        self.assertTrue(app.checked("ID_RussianCapitalBox"))
+        self.assertFalse(app.checked("ID_LatinCapitalBox"))
+        self.assertEqual(app.count_text("ID_LengthField"), "9")
 
     def test_count_closed_from_its_field_is_stored_as_typed(self):
         for typed, shown in (("2000", "1024"), ("0", "1"), ("-5", "1")):
             with self.subTest(typed=typed):
                 app = self.start_app()
                 try:
-                    app.click("ID_CB_S")
-                    self.set_count(app, "ID_RxSpin_Simv", typed)
+                    app.click("ID_SaveBox")
+                    self.set_count(app, "ID_LengthField", typed)
                     app.key("Escape")  # closes the window with the focus still in the field
                     self.assertEqual(app.wait_exit(), 0)
                     saved = self.file_bytes(app)
@@ -147,7 +147,7 @@ class SettingsTest(harness.E2ETestCase):
                 self.assertIn(b"\r\nKSimv=" + typed.encode() + b"\r\n", saved)
 
                 again = self.start_app(ini=saved, activate=False)
-                self.assertEqual(again.count_text("ID_RxSpin_Simv"), shown)
+                self.assertEqual(again.count_text("ID_LengthField"), shown)
                 again.kill()
 
     def test_stored_texts_and_what_the_window_shows(self):
@@ -169,7 +169,7 @@ class SettingsTest(harness.E2ETestCase):
             (b"CB_LB", b"-1", True),
             (b"CB_N", b"00", False),
         ]
-        controls = {b"KSimv": "ID_RxSpin_Simv", b"KStrok": "ID_RxSpin_Strok"}
+        controls = {b"KSimv": "ID_LengthField", b"KStrok": "ID_CountField"}
         for key, stored, shown in cases:
             with self.subTest(key=key, stored=stored):
                 app = self.start_app(ini=ini(b"CB_S=1", key + b"=" + stored), activate=False)
@@ -184,9 +184,9 @@ class SettingsTest(harness.E2ETestCase):
         stored = (junk + b"[Option]\r\nCB_S=1\r\nCB_LB=1\r\nKSimv=99999999999\r\nCB_LB=0\r\nCB_O\r\n"
                   b"[OPTION]\r\nCB_RS=1\r\n")
         app = self.start_app(ini=stored)
-        self.assertTrue(app.checked("ID_CB_LB"), "the first of two keys counts")
-        self.assertFalse(app.checked("ID_CB_RS"), "the first of two sections counts")
-        self.assertEqual(app.count_text("ID_RxSpin_Simv"), "5")
+        self.assertTrue(app.checked("ID_LatinCapitalBox"), "the first of two keys counts")
+        self.assertFalse(app.checked("ID_RussianSmallBox"), "the first of two sections counts")
+        self.assertEqual(app.count_text("ID_LengthField"), "5")
         self.close_and_wait(app)
         saved = self.file_bytes(app)
         self.assertTrue(saved.startswith(junk), "lines the program does not use stay")
@@ -198,8 +198,8 @@ class SettingsTest(harness.E2ETestCase):
         renamed = os.path.join(folder, "Password Maker 2.exe")
         shutil.copy2(os.environ["VANTREL_EXE"], renamed)
         app = self.start_app(exe=renamed, ini=ini(b"CB_S=1", b"CB_LB=1"))
-        self.assertTrue(app.checked("ID_CB_LB"))
-        app.click("ID_CB_RB")
+        self.assertTrue(app.checked("ID_LatinCapitalBox"))
+        app.click("ID_RussianCapitalBox")
         self.close_and_wait(app)
         self.assertIn(b"\r\nCB_RB=1\r\n", self.file_bytes(app))
 
@@ -212,13 +212,13 @@ class SettingsTest(harness.E2ETestCase):
                 app = self.start_app(ini=stored)
                 self.write_protect(app.folder if protected == "folder" else app.ini_path)
                 if protected == "folder":
-                    app.click("ID_CB_S")
-                app.click("ID_CB_LB")
+                    app.click("ID_SaveBox")
+                app.click("ID_LatinCapitalBox")
                 before = self.state(app)
                 message = "Unable to write to %s." % harness.to_windows_path(app.ini_path)
 
                 for _ in range(2):  # each close tries again and fails again
-                    app.click("ID_But_Close")
+                    app.click("ID_CloseButton")
                     box = app.read_dialog(app.wait_dialog()["hwnd"])
                     self.assertEqual(box["text"], message)
                     self.assertEqual(box["buttons"], ["OK"])
@@ -228,7 +228,7 @@ class SettingsTest(harness.E2ETestCase):
                     self.assertTrue(app.running())
                     self.assertEqual(self.state(app), before)
 
-                app.click("ID_CB_S")
+                app.click("ID_SaveBox")
                 self.close_and_wait(app)
                 if protected == "file":
                     self.assertEqual(self.file_bytes(app), stored)
@@ -239,12 +239,12 @@ class SettingsTest(harness.E2ETestCase):
         # A CR inside Other is part of its line where an LF ends the line.
         stored = b"[Option]\nCB_S=1\nCB_O=1\nOther=ab\rcd\n"
         app = self.start_app(ini=stored)
-        self.assertEqual(app.text("ID_Edit_Other"), "ab\rcd")
+        self.assertEqual(app.text("ID_OtherField"), "ab\rcd")
         self.close_and_wait(app)
         saved = self.file_bytes(app)
         self.assertIn(b"\nOther=ab\rcd\n", saved)
         again = self.start_app(ini=saved)
-        self.assertEqual(again.text("ID_Edit_Other"), "ab\rcd")
+        self.assertEqual(again.text("ID_OtherField"), "ab\rcd")
 
         # Where lines end at CR the value cannot be written: the save is
         # refused and the file kept, until Other is left out.
@@ -253,7 +253,7 @@ class SettingsTest(harness.E2ETestCase):
             f.write(cr_only)
         message = "Unable to write to %s: the value of Other holds a line break." % harness.to_windows_path(
             again.ini_path)
-        again.click("ID_But_Close")
+        again.click("ID_CloseButton")
         box = again.read_dialog(again.wait_dialog()["hwnd"])
         self.assertEqual(box["text"], message)
         self.assertTrue(box["icon"], "the stop icon")
@@ -261,7 +261,7 @@ class SettingsTest(harness.E2ETestCase):
         again.wait_dialog_gone(box["hwnd"])
         self.assertTrue(again.running())
         self.assertEqual(self.file_bytes(again), cr_only)
-        again.click("ID_CB_O")
+        again.click("ID_OtherBox")
         self.close_and_wait(again)
         self.assertIn(b"\rOther=ab\r", self.file_bytes(again))
 
@@ -274,19 +274,19 @@ class SettingsTest(harness.E2ETestCase):
 
     def test_end_of_session_saves_without_a_box(self):
         app = self.start_app(ini=ini(b"CB_S=1"))
-        app.click("ID_CB_LB")
+        app.click("ID_LatinCapitalBox")
         self.end_session(app)
         self.assertIn(b"\r\nCB_LB=1\r\n", self.file_bytes(app))
 
         app = self.start_app()
-        app.click("ID_CB_LB")
+        app.click("ID_LatinCapitalBox")
         self.end_session(app)
         self.assertFalse(os.path.exists(app.ini_path), "nothing saved without the save box")
 
         # A failed write does not hold up the end: no box, the program ends.
         app = self.start_app()
         self.write_protect(app.folder)
-        app.click("ID_CB_S")
+        app.click("ID_SaveBox")
         self.end_session(app)
         self.assertFalse(os.path.exists(app.ini_path))
 

@@ -73,24 +73,24 @@ class StartupTest(harness.E2ETestCase):
         second = self.start_app()
         self.assertNotEqual(first.pid, second.pid)
         # Both lie in the same place, the newer on top: a click reaches it alone.
-        second.click("ID_But_Close")
+        second.click("ID_CloseButton")
         self.assertEqual(second.wait_exit(), 0)
         self.assertTrue(first.running())
         first.activate()
         first.key("Return")
-        first.wait_for(lambda: first.text("ID_Memo1"), "passwords in the first copy")
+        first.wait_for(lambda: first.text("ID_OutputArea"), "passwords in the first copy")
         first.key("Escape")
         self.assertEqual(first.wait_exit(), 0)
 
     def test_closing_the_main_window_while_help_is_shown_ends_the_program(self):
         app = self.start_app()
-        app.click("ID_But_Help")
+        app.click("ID_HelpButton")
         help_window = app.wait_dialog(HELP_TITLE)
         # Closing the help window keeps the program; Help shows the same window again.
         app.key("Escape")
         app.wait_dialog_gone(help_window["hwnd"])
         self.assertTrue(app.running())
-        app.click("ID_But_Help")
+        app.click("ID_HelpButton")
         self.assertEqual(app.wait_dialog(HELP_TITLE)["hwnd"], help_window["hwnd"])
         # The help window lies over the main window: drag it aside by its title
         # bar, click into the main window and press Escape there.
@@ -101,8 +101,8 @@ class StartupTest(harness.E2ETestCase):
         harness.mouse_up()
         app.wait_for(lambda: app.info(help_window["hwnd"])["rect"]["left"] > help_window["rect"]["left"] + 200,
                      "the help window to move aside")
-        app.click("ID_CB_N")
-        app.wait_focus("ID_CB_N")
+        app.click("ID_DigitsBox")
+        app.wait_focus("ID_DigitsBox")
         app.key("Escape")
         self.assertEqual(app.wait_exit(), 0)
 

@@ -36,7 +36,7 @@ struct PoolCase {
 
 class PoolTest : public ::testing::TestWithParam<PoolCase> {};
 
-TEST_P(PoolTest, AssemblesGroupsInFixedOrder) { EXPECT_EQ(GetSimv(GetParam().options), GetParam().expected); }
+TEST_P(PoolTest, AssemblesGroupsInFixedOrder) { EXPECT_EQ(BuildPool(GetParam().options), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, PoolTest,
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PoolPositions, AllGroupsOnHaveDocumentedPositionsAndNoYo) {
-    const std::string pool = GetSimv(Only(true, true, true, true, true));
+    const std::string pool = BuildPool(Only(true, true, true, true, true));
     ASSERT_EQ(pool.size(), 126u);
     EXPECT_EQ(pool[0], '0');
     EXPECT_EQ(pool[9], '9');
@@ -73,7 +73,7 @@ TEST(PoolPositions, AllGroupsOnHaveDocumentedPositionsAndNoYo) {
 
 TEST(PoolPositions, LengthIsSumOfGroupsAndOtherLength) {
     const std::string other(5000, 'a');
-    EXPECT_EQ(GetSimv(Only(true, true, false, false, false, true, other)).size(), 36u + 5000u);
+    EXPECT_EQ(BuildPool(Only(true, true, false, false, false, true, other)).size(), 36u + 5000u);
 }
 
 }  // namespace

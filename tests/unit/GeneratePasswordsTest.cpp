@@ -46,7 +46,7 @@ const std::string kWarnEmpty = kWarnNoCharacters.str();
 const std::string kWarnShort = kWarnPoolTooShort.str();
 
 TEST_F(GenerateTest, WorkedExampleWithRepeatsAllowed) {
-    const std::string p0 = GetSimv(StartOptions(5, 2));
+    const std::string p0 = BuildPool(StartOptions(5, 2));
     EXPECT_EQ(Run(StartOptions(5, 2)),
               (std::vector<std::string>{"clear", "line:" + FromPositions(p0, {17, 9, 12, 0, 25}, false),
                                         "line:" + FromPositions(p0, {16, 3, 18, 29, 3}, false), "finish"}));
@@ -54,7 +54,7 @@ TEST_F(GenerateTest, WorkedExampleWithRepeatsAllowed) {
 }
 
 TEST_F(GenerateTest, WorkedExampleWithRepeatsExcluded) {
-    const std::string p0 = GetSimv(StartOptions(5, 2));
+    const std::string p0 = BuildPool(StartOptions(5, 2));
     EXPECT_EQ(Run(StartOptions(5, 2, true)),
               (std::vector<std::string>{"clear", "line:" + FromPositions(p0, {17, 9, 12, 0, 22}, true),
                                         "line:" + FromPositions(p0, {16, 3, 17, 26, 2}, true), "finish"}));
@@ -96,7 +96,7 @@ TEST_F(GenerateTest, EmptyPoolLeavesTheSeedAlone) {
 
 TEST_F(GenerateTest, ExclusionWithWholePoolGivesPermutations) {
     const TOptionSet options = StartOptions(36, 20, true);
-    std::string sortedPool = GetSimv(options);
+    std::string sortedPool = BuildPool(options);
     std::sort(sortedPool.begin(), sortedPool.end());
     Run(options);
     ASSERT_EQ(output.Lines().size(), 20u);
@@ -167,7 +167,7 @@ TEST_F(GenerateTest, EveryPasswordCharacterComesFromThePool) {
     TOptionSet options = StartOptions(64, 64);
     options.CB_N = false;
     options.CB_RS = options.CB_RB = true;
-    const std::string pool = GetSimv(options);
+    const std::string pool = BuildPool(options);
     const std::set<char> allowed(pool.begin(), pool.end());
     Run(options);
     std::set<char> seen;
@@ -183,7 +183,7 @@ TEST_F(GenerateTest, ExclusionFromLargePoolsDrawsAsFromAShiftedCopy) {
         TOptionSet options = StartOptions(0, 3, true);
         options.CB_LB = options.CB_RS = options.CB_RB = options.CB_O = true;
         for (std::size_t i = 0; i < otherLength; ++i) options.Other += static_cast<char>('!' + i * 7 % 90);
-        const std::string pool = GetSimv(options);
+        const std::string pool = BuildPool(options);
         for (const int length : {1, 64, 1024}) {
             options.KSimv = length;
             output = RecordingOutput();

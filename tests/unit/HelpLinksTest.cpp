@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/Cp1251.h"
-#include "ui/HelpAuthor.h"
 #include "common/HelpLinks.h"
+#include "ui/HelpAuthor.h"
 
 namespace {
 

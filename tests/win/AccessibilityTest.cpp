@@ -142,16 +142,16 @@ private:
 
 class AccessibilityTest : public wintest::ProgramWindowsTest {
 protected:
-    HWND Child1(int id) const { return GetDlgItem(form1->Handle(), id); }
+    HWND Child1(int id) const { return GetDlgItem(mainForm->Handle(), id); }
     HWND FieldEdit(int id) const { return GetDlgItem(Child1(id), ID_SpinField_Edit); }
 
     void Generate() {
-        form1->But_StartClick();
+        mainForm->GenerateClick();
         Pump();
     }
 
     std::wstring MemoText() const {
-        const HWND memo = Child1(ID_Memo1);
+        const HWND memo = Child1(ID_OutputArea);
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(memo)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(GetWindowTextW(memo, text.data(), static_cast<int>(text.size()))));
         return text;
@@ -159,8 +159,8 @@ protected:
 };
 
 TEST_F(AccessibilityTest, OutputAreaIsAnEditableTextWhoseValueIsThePasswords) {
-    const Reader memo{form1->Memo1.AccessibleObject()};
-    const HWND window = Child1(ID_Memo1);
+    const Reader memo{mainForm->outputArea.AccessibleObject()};
+    const HWND window = Child1(ID_OutputArea);
     EXPECT_EQ(memo.Role(), ROLE_SYSTEM_TEXT);
     EXPECT_EQ(memo.Name(), Wide(Literal(u8"пароли")));
     EXPECT_EQ(memo.ChildCount(), 0);
@@ -172,9 +172,9 @@ TEST_F(AccessibilityTest, OutputAreaIsAnEditableTextWhoseValueIsThePasswords) {
     ExpectSameRect(memo.Location(), WindowBounds(window), "before");
 
     // Russian letters only, so that the value shows the text's way from cp1251 to UTF-16.
-    form1->CB_N.SetChecked(false);
-    form1->CB_LS.SetChecked(false);
-    form1->CB_RB.SetChecked(true);
+    mainForm->digitsBox.SetChecked(false);
+    mainForm->latinSmallBox.SetChecked(false);
+    mainForm->russianCapitalBox.SetChecked(true);
     Generate();
     const std::wstring value = memo.Value();
     EXPECT_EQ(value, MemoText());
@@ -191,17 +191,17 @@ TEST_F(AccessibilityTest, OutputAreaIsAnEditableTextWhoseValueIsThePasswords) {
     SendMessageW(window, WM_CHAR, L'Ж', 1);
     EXPECT_EQ(memo.Value(), L"Ж" + value);
     // With the window moved, the location follows it.
-    SetWindowPos(form1->Handle(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(mainForm->Handle(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     ExpectSameRect(memo.Location(), WindowBounds(window), "moved");
     // Focus elsewhere: no longer focused.
-    form1->FocusControl(form1->CB_N);
+    mainForm->FocusControl(mainForm->digitsBox);
     EXPECT_EQ(memo.State() & STATE_SYSTEM_FOCUSED, 0);
 }
 
 TEST_F(AccessibilityTest, GenerateAndEditsRaiseValueChangeEvents) {
     ValueChanges events;
     ASSERT_TRUE(events.Hooked());
-    const HWND memo = Child1(ID_Memo1);
+    const HWND memo = Child1(ID_OutputArea);
     Pump();
     events.Clear();
     Generate();
@@ -216,17 +216,17 @@ TEST_F(AccessibilityTest, GenerateAndEditsRaiseValueChangeEvents) {
     EXPECT_EQ(events.For(memo), 2);
 
     // A count field tells of its number's changes too, stepped or typed.
-    const HWND field = Child1(ID_RxSpin_Simv);
+    const HWND field = Child1(ID_LengthField);
     events.Clear();
-    form1->RxSpin_Simv.Step(+1);
-    SetWindowTextW(FieldEdit(ID_RxSpin_Simv), L"42");
+    mainForm->lengthField.Step(+1);
+    SetWindowTextW(FieldEdit(ID_LengthField), L"42");
     Pump();
     EXPECT_EQ(events.For(field), 2);
 }
 
 TEST_F(AccessibilityTest, OutputAreaCarriesTheSystemCaretWhileItHasTheFocus) {
     Generate();
-    const HWND memo = Child1(ID_Memo1);
+    const HWND memo = Child1(ID_OutputArea);
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
@@ -251,7 +251,7 @@ TEST_F(AccessibilityTest, OutputAreaCarriesTheSystemCaretWhileItHasTheFocus) {
     ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
     EXPECT_GT(info.rcCaret.top, atStart.top);
 
-    form1->FocusControl(form1->But_Help);
+    mainForm->FocusControl(mainForm->helpButton);
     ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
     EXPECT_NE(info.hwndCaret, memo);
 }
@@ -262,8 +262,8 @@ TEST_F(AccessibilityTest, CountFieldsAreSpinButtonsNamedByTheirLabels) {
         int id;
         std::wstring name, value;
     } rows[] = {
-        {form1->RxSpin_Simv, ID_RxSpin_Simv, Wide(Literal(u8"количество символов в пароле")), L"5"},
-        {form1->RxSpin_Strok, ID_RxSpin_Strok, Wide(Literal(u8"количество паролей")), L"10"},
+        {mainForm->lengthField, ID_LengthField, Wide(Literal(u8"количество символов в пароле")), L"5"},
+        {mainForm->countField, ID_CountField, Wide(Literal(u8"количество паролей")), L"10"},
     };
     for (const auto& row : rows) {
         const Reader spin{row.field.AccessibleObject()};
@@ -305,14 +305,14 @@ TEST_F(AccessibilityTest, DefaultActionsOfTheHalvesStepTheFieldWithinRange) {
         {L"5", kUp, L"6"},       {L"5", kDown, L"4"},   {L"1024", kUp, L"1024"}, {L"1", kDown, L"1"},
         {L"2000", kDown, L"1024"}, {L"0", kUp, L"1"},  {L"007", kUp, L"8"},     {L"", kUp, L"2"},
     };
-    IAccessible* object = form1->RxSpin_Strok.AccessibleObject();
+    IAccessible* object = mainForm->countField.AccessibleObject();
     const Reader spin{object};
-    const HWND edit = FieldEdit(ID_RxSpin_Strok);
+    const HWND edit = FieldEdit(ID_CountField);
     for (const auto& c : cases) {
         SetWindowTextW(edit, c.text);
         EXPECT_EQ(object->accDoDefaultAction(Child(c.half)), S_OK) << c.text;
         EXPECT_EQ(spin.Value(), c.after) << c.text << " " << c.half;
-        EXPECT_EQ(form1->RxSpin_Strok.Value(), std::stoi(c.after)) << c.text;
+        EXPECT_EQ(mainForm->countField.Value(), std::stoi(c.after)) << c.text;
     }
     // The field itself has no default action, and there is no third child.
     SetWindowTextW(edit, L"7");
@@ -322,7 +322,7 @@ TEST_F(AccessibilityTest, DefaultActionsOfTheHalvesStepTheFieldWithinRange) {
 }
 
 TEST_F(AccessibilityTest, NavigationLeadsFromTheFieldToItsHalvesAndBetweenThem) {
-    IAccessible* object = form1->RxSpin_Simv.AccessibleObject();
+    IAccessible* object = mainForm->lengthField.AccessibleObject();
     const struct {
         long from, direction, to;  // -1: nowhere
     } steps[] = {
@@ -344,18 +344,18 @@ TEST_F(AccessibilityTest, NavigationLeadsFromTheFieldToItsHalvesAndBetweenThem) 
     }
     // The memo has no children to go to.
     VARIANT end;
-    EXPECT_EQ(form1->Memo1.AccessibleObject()->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &end), S_FALSE);
+    EXPECT_EQ(mainForm->outputArea.AccessibleObject()->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &end), S_FALSE);
 }
 
 TEST_F(AccessibilityTest, HelpLinksAreLinksWhoseDefaultActionOpensThem) {
     std::vector<std::string> opened;
-    form2->OpenLink = [&opened](HWND, const std::string& target) { opened.push_back(target); };
+    helpForm->OpenLink = [&opened](HWND, const std::string& target) { opened.push_back(target); };
     const struct {
         win::Link& link;
         std::string caption, target;
     } rows[] = {
-        {form2->SText_Site, help::kAuthorSite.str(), help::SiteTarget(help::kAuthorSite.view())},
-        {form2->SText_Post, help::kAuthorName.str(), help::MailTarget(help::kAuthorMail.view(), win::App().Title())},
+        {helpForm->siteLink, help::kAuthorSite.str(), help::SiteTarget(help::kAuthorSite.view())},
+        {helpForm->mailLink, help::kAuthorName.str(), help::MailTarget(help::kAuthorMail.view(), win::App().Title())},
     };
     for (const auto& row : rows) {
         IAccessible* object = row.link.AccessibleObject();
@@ -378,11 +378,11 @@ TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepThe
         long role;
         std::wstring name;
     } own[] = {
-        {Child1(ID_Memo1), ROLE_SYSTEM_TEXT, Wide(Literal(u8"пароли"))},
-        {Child1(ID_RxSpin_Simv), ROLE_SYSTEM_SPINBUTTON, Wide(Literal(u8"количество символов в пароле"))},
-        {Child1(ID_RxSpin_Strok), ROLE_SYSTEM_SPINBUTTON, Wide(Literal(u8"количество паролей"))},
-        {GetDlgItem(form2->Handle(), ID_SText_Site), ROLE_SYSTEM_LINK, Wide(help::kAuthorSite.view())},
-        {GetDlgItem(form2->Handle(), ID_SText_Post), ROLE_SYSTEM_LINK, Wide(help::kAuthorName.view())},
+        {Child1(ID_OutputArea), ROLE_SYSTEM_TEXT, Wide(Literal(u8"пароли"))},
+        {Child1(ID_LengthField), ROLE_SYSTEM_SPINBUTTON, Wide(Literal(u8"количество символов в пароле"))},
+        {Child1(ID_CountField), ROLE_SYSTEM_SPINBUTTON, Wide(Literal(u8"количество паролей"))},
+        {GetDlgItem(helpForm->Handle(), ID_SiteLink), ROLE_SYSTEM_LINK, Wide(help::kAuthorSite.view())},
+        {GetDlgItem(helpForm->Handle(), ID_MailLink), ROLE_SYSTEM_LINK, Wide(help::kAuthorName.view())},
     };
     for (const auto& row : own) {
         SCOPED_TRACE(GetDlgCtrlID(row.window));
@@ -403,14 +403,14 @@ TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepThe
                 << part;
     }
     // The standard controls answer as a fresh one of their class does.
-    const HWND standard[] = {Child1(ID_CB_N),      Child1(ID_But_Start),        Child1(ID_Edit_Other),
-                             FieldEdit(ID_RxSpin_Simv), GetDlgItem(form2->Handle(), ID_Help_Memo1),
-                             GetDlgItem(form2->Handle(), ID_SText_PName)};
+    const HWND standard[] = {Child1(ID_DigitsBox),      Child1(ID_GenerateButton),        Child1(ID_OtherField),
+                             FieldEdit(ID_LengthField), GetDlgItem(helpForm->Handle(), ID_Credits),
+                             GetDlgItem(helpForm->Handle(), ID_ProgramName)};
     for (const HWND window : standard) {
         wchar_t windowClass[64];
         GetClassNameW(window, windowClass, 64);
         const HWND fresh = CreateWindowExW(0, windowClass, L"", WS_CHILD | static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
-                                           0, 0, 10, 10, form1->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                           0, 0, 10, 10, mainForm->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(fresh) << GetDlgCtrlID(window);
         EXPECT_EQ(SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)),
                   SendMessageW(fresh, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)))
@@ -420,13 +420,13 @@ TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepThe
 }
 
 TEST_F(AccessibilityTest, ObjectsHeldPastTheirWindowsAnswerThatTheyAreGone) {
-    IAccessible* memo = form1->Memo1.AccessibleObject();
-    IAccessible* link = form2->SText_Site.AccessibleObject();
+    IAccessible* memo = mainForm->outputArea.AccessibleObject();
+    IAccessible* link = helpForm->siteLink.AccessibleObject();
     memo->AddRef();
     link->AddRef();
     win::App().DestroyForms();
-    Form2 = nullptr;
-    Form1 = nullptr;
+    helpWindow = nullptr;
+    mainWindow = nullptr;
     BSTR name = nullptr;
     EXPECT_EQ(memo->get_accName(Child(CHILDID_SELF), &name), RPC_E_DISCONNECTED);
     EXPECT_EQ(name, nullptr);

@@ -39,11 +39,11 @@ std::vector<HWND> TaskbarWindows() {
 class ApplicationWindowTest : public wintest::ProgramWindowsTest {
 protected:
     HWND App() const { return win::App().Handle(); }
-    HWND Main() const { return form1->Handle(); }
-    HWND Help() const { return form2->Handle(); }
+    HWND Main() const { return mainForm->Handle(); }
+    HWND Help() const { return helpForm->Handle(); }
 
     void ShowHelp() {
-        form1->But_Help.Click();
+        mainForm->helpButton.Click();
         Pump();
     }
     // As a click on a window that lies behind the other: the system brings
@@ -60,7 +60,7 @@ TEST_F(ApplicationWindowTest, BothWindowsAreOwnedByTheApplicationWindowAlone) {
     EXPECT_EQ(GetWindow(App(), GW_OWNER), nullptr);
     EXPECT_EQ(GetWindow(Main(), GW_OWNER), App());
     EXPECT_EQ(GetWindow(Help(), GW_OWNER), App());
-    EXPECT_EQ(win::App().MainForm(), form1);
+    EXPECT_EQ(win::App().MainForm(), mainForm);
 
     // One taskbar button, the application window's, which is never seen.
     for (const bool helpShown : {false, true}) {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "ui/ResourceIds.h"
 #include "tests/win/ProgramWindows.h"
+#include "ui/ResourceIds.h"
 #include "win/HighContrast.h"
 
 namespace {
@@ -66,7 +66,7 @@ protected:
         InitCommonControls();  // as the program starts
         ProgramWindowsTest::SetUp();
     }
-    HWND Button(int id) const { return GetDlgItem(form1->Handle(), id); }
+    HWND Button(int id) const { return GetDlgItem(mainForm->Handle(), id); }
 };
 
 // Inside the frame (4 pixels in) only the caption differs from the face.
@@ -77,8 +77,8 @@ TEST_F(ButtonCaptionTest, CaptionsAreNavyInEveryStateButDisabled) {
         int id;
         bool pressed, disabled;
     } cases[] = {
-        {ID_But_Start, false, false}, {ID_But_Help, false, false}, {ID_But_Close, false, false},
-        {ID_But_Start, true, false},  {ID_But_Help, true, false},  {ID_But_Close, false, true},
+        {ID_GenerateButton, false, false}, {ID_HelpButton, false, false}, {ID_CloseButton, false, false},
+        {ID_GenerateButton, true, false},  {ID_HelpButton, true, false},  {ID_CloseButton, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << (c.pressed ? " pressed" : "") << (c.disabled ? " disabled" : ""));
@@ -100,22 +100,22 @@ TEST_F(ButtonCaptionTest, CaptionsAreNavyInEveryStateButDisabled) {
 }
 
 TEST_F(ButtonCaptionTest, PressedDefaultAndFocusedButtonsLookDifferent) {
-    const HWND help = Button(ID_But_Help);
+    const HWND help = Button(ID_HelpButton);
     const Picture plain = Capture(help);
 
     const struct {
         const char* look;
-        void (*set)(HWND button, TForm1& form, bool on);
+        void (*set)(HWND button, MainWindow& form, bool on);
     } looks[] = {
-        {"pressed", [](HWND button, TForm1&, bool on) { SendMessageW(button, BM_SETSTATE, on, 0); }},
-        {"default", [](HWND, TForm1& form, bool on) { form.But_Help.ShowAsDefault(on); }},
-        {"focused", [](HWND, TForm1& form, bool on) { form.FocusControl(on ? static_cast<win::Control&>(form.But_Help) : form.CB_N); }},
+        {"pressed", [](HWND button, MainWindow&, bool on) { SendMessageW(button, BM_SETSTATE, on, 0); }},
+        {"default", [](HWND, MainWindow& form, bool on) { form.helpButton.ShowAsDefault(on); }},
+        {"focused", [](HWND, MainWindow& form, bool on) { form.FocusControl(on ? static_cast<win::Control&>(form.helpButton) : form.digitsBox); }},
     };
     for (const auto& look : looks) {
-        look.set(help, *form1, true);
+        look.set(help, *mainForm, true);
         Pump();
         const Picture changed = Capture(help);
-        look.set(help, *form1, false);
+        look.set(help, *mainForm, false);
         Pump();
         EXPECT_FALSE(changed == plain) << look.look;
         EXPECT_GT(changed.Count(kNavy, kInsideFrame), 40) << look.look;
@@ -143,9 +143,9 @@ TEST_F(ButtonCaptionTest, UnderAHighContrastSchemeCaptionsTakeTheButtonTextColou
     };
     for (const auto& step : steps) {
         on = step.on;
-        SendMessageW(form1->Handle(), step.notice, step.what, 0);
+        SendMessageW(mainForm->Handle(), step.notice, step.what, 0);
         Pump();
-        for (int id : {ID_But_Start, ID_But_Help, ID_But_Close}) {
+        for (int id : {ID_GenerateButton, ID_HelpButton, ID_CloseButton}) {
             SCOPED_TRACE(testing::Message() << id << (step.on ? " high contrast" : " normal") << " " << step.notice);
             const Picture picture = Capture(Button(id));
             if (step.on) {
@@ -161,7 +161,7 @@ TEST_F(ButtonCaptionTest, UnderAHighContrastSchemeCaptionsTakeTheButtonTextColou
 }
 
 TEST_F(ButtonCaptionTest, CaptionsAreBold) {
-    for (int id : {ID_But_Start, ID_But_Help, ID_But_Close}) {
+    for (int id : {ID_GenerateButton, ID_HelpButton, ID_CloseButton}) {
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Button(id), WM_GETFONT, 0, 0)), sizeof font, &font);
         EXPECT_EQ(font.lfWeight, FW_BOLD) << id;

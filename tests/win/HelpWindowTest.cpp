@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
-#include "ui/HelpAuthor.h"
 #include "common/HelpLinks.h"
-#include "ui/HelpText.h"
-#include "ui/Title.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "tests/win/ProgramWindows.h"
+#include "ui/HelpAuthor.h"
+#include "ui/HelpText.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ResourceIds.h"
+#include "ui/Title.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
@@ -48,18 +48,18 @@ class HelpWindowTest : public wintest::ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        form2->OpenLink = [this](HWND owner, const std::string& target) { shellCalls.push_back({owner, target}); };
+        helpForm->OpenLink = [this](HWND owner, const std::string& target) { shellCalls.push_back({owner, target}); };
     }
 
-    HWND Child(int id) const { return GetDlgItem(form2->Handle(), id); }
+    HWND Child(int id) const { return GetDlgItem(helpForm->Handle(), id); }
 
     // Shows the help window as the Help button does, and lets it settle.
     void ShowHelp() {
-        form2->ShowInFront();
+        helpForm->ShowInFront();
         Pump();
     }
 
-    void PressKey(WORD key) { wintest::PressKey(*form2, key); }
+    void PressKey(WORD key) { wintest::PressKey(*helpForm, key); }
 
     // A left click in the middle of a control, as the mouse delivers it.
     void Click(int id) {
@@ -75,7 +75,7 @@ protected:
     RECT BoundsInForm(HWND control) const {
         RECT bounds;
         GetWindowRect(control, &bounds);
-        MapWindowPoints(nullptr, form2->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        MapWindowPoints(nullptr, helpForm->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
         return bounds;
     }
 
@@ -83,8 +83,8 @@ protected:
 };
 
 TEST_F(HelpWindowTest, WindowIsAFixedHiddenHelpWindow) {
-    const HWND window = form2->Handle();
-    EXPECT_EQ(form2->Text(), Literal(u8"Помощь").view());
+    const HWND window = helpForm->Handle();
+    EXPECT_EQ(helpForm->Text(), Literal(u8"Помощь").view());
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 392);
@@ -105,14 +105,14 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         DWORD styleOn, styleOff;
         bool clientEdge;
     } rows[] = {
-        {ID_Help_Memo1, L"Edit", {0, 0, 392, 423}, help::kHelpText.str(),
+        {ID_Credits, L"Edit", {0, 0, 392, 423}, help::kHelpText.str(),
          ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, ES_AUTOHSCROLL | WS_HSCROLL | WS_BORDER, true},
         // The flat border: an edit control takes WS_BORDER out of its style and draws the line itself.
         // Its text: CreditLinesShowInFullWithTheDateAtTheRightEnd.
-        {ID_Help_Memo2, L"Edit", {1, 1, 374, 75}, "", ES_MULTILINE | ES_READONLY,
+        {ID_HelpText, L"Edit", {1, 1, 374, 75}, "", ES_MULTILINE | ES_READONLY,
          ES_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, false},
-        {ID_SText_Post, L"Static", {80, 51, 280, 67}, help::kAuthorName.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
-        {ID_SText_Site, L"Static", {80, 32, 280, 48}, help::kAuthorSite.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
+        {ID_MailLink, L"Static", {80, 51, 280, 67}, help::kAuthorName.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
+        {ID_SiteLink, L"Static", {80, 32, 280, 48}, help::kAuthorSite.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
     };
     for (const auto& row : rows) {
         const HWND control = Child(row.id);
@@ -125,7 +125,7 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         wchar_t windowClass[32];
         GetClassNameW(control, windowClass, 32);
         EXPECT_STREQ(windowClass, row.windowClass) << row.id;
-        if (row.id != ID_Help_Memo2) {
+        if (row.id != ID_HelpText) {
             EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
         }
         const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
@@ -138,7 +138,7 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
 }
 
 TEST_F(HelpWindowTest, ProgramNameIsSizedToItsCaption) {
-    const HWND name = Child(ID_SText_PName);
+    const HWND name = Child(ID_ProgramName);
     EXPECT_EQ(win::Window(name).Text(), "Vantrel  ver 1.1");
     const HDC dc = GetDC(name);
     const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(name, WM_GETFONT, 0, 0)));
@@ -154,7 +154,7 @@ TEST_F(HelpWindowTest, ProgramNameIsSizedToItsCaption) {
 }
 
 TEST_F(HelpWindowTest, HelpTextHoldsTheFortyFourLinesByteForByte) {
-    const std::string text = win::Window(Child(ID_Help_Memo1)).Text();
+    const std::string text = win::Window(Child(ID_Credits)).Text();
     EXPECT_EQ(text, help::kHelpText.view()) << "nothing lost between cp1251 and the control";
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -183,7 +183,7 @@ TEST_F(HelpWindowTest, CreditLineHasThePlaceAndTheDateAtItsEnds) {
 // English locale Wine has none and falls back to a wider one), the memo shows
 // all four lines, the fourth unwrapped with the date at its right end.
 TEST_F(HelpWindowTest, CreditLinesShowInFullWithTheDateAtTheRightEnd) {
-    const HWND memo = Child(ID_Help_Memo2);
+    const HWND memo = Child(ID_HelpText);
     const std::string text = win::Window(memo).Text();
     EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 5) << "three empty lines, the credit line, the empty last";
 
@@ -226,18 +226,18 @@ TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
         int height;
         bool bold, underline;
     } rows[] = {
-        {ID_Help_Memo1, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
-        {ID_Help_Memo2, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
-        {ID_SText_PName, kTeal, kAqua, L"Times New Roman", 20, true, false},
-        {ID_SText_Post, kTeal, kLime, L"MS Sans Serif", 13, false, true},
-        {ID_SText_Site, kTeal, kLime, L"MS Sans Serif", 13, false, true},
+        {ID_Credits, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
+        {ID_HelpText, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
+        {ID_ProgramName, kTeal, kAqua, L"Times New Roman", 20, true, false},
+        {ID_MailLink, kTeal, kLime, L"MS Sans Serif", 13, false, true},
+        {ID_SiteLink, kTeal, kLime, L"MS Sans Serif", 13, false, true},
     };
     const HDC dc = CreateCompatibleDC(nullptr);
     for (const auto& row : rows) {
         const HWND control = Child(row.id);
         // A read-only edit asks for its colours as a static control does.
         const auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(form2->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+            SendMessageW(helpForm->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
         ASSERT_TRUE(brush) << row.id;
         LOGBRUSH fill{};
         GetObjectW(brush, sizeof fill, &fill);
@@ -259,8 +259,8 @@ TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
 TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
     // From the top of the stack down, which is the order in which screen
     // readers meet the children: the name, the links, the credit line, the help text.
-    const int stack[] = {ID_SText_PName, ID_SText_Site, ID_SText_Post, ID_Help_Memo2, ID_Help_Memo1};
-    EXPECT_EQ(GetWindow(form2->Handle(), GW_CHILD), Child(stack[0]));
+    const int stack[] = {ID_ProgramName, ID_SiteLink, ID_MailLink, ID_HelpText, ID_Credits};
+    EXPECT_EQ(GetWindow(helpForm->Handle(), GW_CHILD), Child(stack[0]));
     for (std::size_t i = 0; i + 1 < std::size(stack); ++i)
         EXPECT_EQ(GetWindow(Child(stack[i]), GW_HWNDNEXT), Child(stack[i + 1])) << stack[i];
     // Each child clips the siblings above it, so the help text never paints over the header.
@@ -270,10 +270,10 @@ TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
     const struct {
         POINT at;
         int id;
-    } hits[] = {{{40, 20}, ID_Help_Memo2},   {{100, 40}, ID_SText_Site}, {{100, 59}, ID_SText_Post},
-                {{80, 15}, ID_SText_PName}, {{200, 200}, ID_Help_Memo1}, {{380, 20}, ID_Help_Memo1}};
+    } hits[] = {{{40, 20}, ID_HelpText},   {{100, 40}, ID_SiteLink}, {{100, 59}, ID_MailLink},
+                {{80, 15}, ID_ProgramName}, {{200, 200}, ID_Credits}, {{380, 20}, ID_Credits}};
     for (const auto& hit : hits)
-        EXPECT_EQ(ChildWindowFromPointEx(form2->Handle(), hit.at, CWP_SKIPINVISIBLE), Child(hit.id))
+        EXPECT_EQ(ChildWindowFromPointEx(helpForm->Handle(), hit.at, CWP_SKIPINVISIBLE), Child(hit.id))
             << hit.at.x << "," << hit.at.y;
 }
 
@@ -282,7 +282,7 @@ TEST_F(HelpWindowTest, ScreenReadersReadTheNameFirstAndTheHelpTextLast) {
     // children in the order that object navigation and AccessibleChildren give.
     constexpr IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     IAccessible* client = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(form2->Handle(), static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+    ASSERT_EQ(AccessibleObjectFromWindow(helpForm->Handle(), static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
                                          reinterpret_cast<void**>(&client)),
               S_OK);
     long count = 0;
@@ -305,7 +305,7 @@ TEST_F(HelpWindowTest, ScreenReadersReadTheNameFirstAndTheHelpTextLast) {
         VariantClear(&child);
     }
     client->Release();
-    const std::vector<int> expected = {ID_SText_PName, ID_SText_Site, ID_SText_Post, ID_Help_Memo2, ID_Help_Memo1};
+    const std::vector<int> expected = {ID_ProgramName, ID_SiteLink, ID_MailLink, ID_HelpText, ID_Credits};
     EXPECT_EQ(read, expected);
 }
 
@@ -314,41 +314,41 @@ TEST_F(HelpWindowTest, LinksHandTheirTargetsToTheShell) {
         int id;
         std::string target;
     } links[] = {
-        {ID_SText_Site, "http://www.vantrel-soft.example"},
-        {ID_SText_Post, "mailto:author@vantrel-soft.example?subject=Vantrel  ver 1.1"},
+        {ID_SiteLink, "http://www.vantrel-soft.example"},
+        {ID_MailLink, "mailto:author@vantrel-soft.example?subject=Vantrel  ver 1.1"},
     };
     ShowHelp();
     for (const auto& link : links) {
         shellCalls.clear();
         Click(link.id);
         ASSERT_EQ(shellCalls.size(), 1u) << link.id;
-        EXPECT_EQ(shellCalls[0].owner, form2->Handle()) << link.id;
+        EXPECT_EQ(shellCalls[0].owner, helpForm->Handle()) << link.id;
         EXPECT_EQ(shellCalls[0].target, link.target) << link.id;
     }
     // The label keeps the address in its own letter case.
     EXPECT_NE(help::LowerLatin(help::kAuthorSite.view()), help::kAuthorSite.view());
-    EXPECT_EQ(win::Window(Child(ID_SText_Site)).Text(), help::kAuthorSite.view());
+    EXPECT_EQ(win::Window(Child(ID_SiteLink)).Text(), help::kAuthorSite.view());
 }
 
 TEST_F(HelpWindowTest, ClickOnTheProgramNameDoesNothing) {
     ShowHelp();
-    const HWND memo = Child(ID_Help_Memo1);
+    const HWND memo = Child(ID_Credits);
     SendMessageW(memo, EM_SETSEL, 7, 7);
-    Click(ID_SText_PName);
+    Click(ID_ProgramName);
     EXPECT_TRUE(shellCalls.empty());
     EXPECT_EQ(GetFocus(), memo);
     DWORD start = 0, end = 0;
     SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 7u) << "the click did not go through to the help text";
     EXPECT_EQ(end, 7u);
-    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
+    EXPECT_TRUE(IsWindowVisible(helpForm->Handle()));
 }
 
 TEST_F(HelpWindowTest, LinksCarryTwoLineHints) {
-    EXPECT_EQ(form2->Hint(form2->SText_Site),
+    EXPECT_EQ(helpForm->Hint(helpForm->siteLink),
               Literal(u8"Посетить сайт автора:\r\n").str() + help::kAuthorSite.str());
-    EXPECT_EQ(form2->Hint(form2->SText_Post), Literal(u8"Написать автору:\r\n").str() + help::kAuthorMail.str());
-    EXPECT_EQ(form2->Hint(form2->SText_PName), "");
+    EXPECT_EQ(helpForm->Hint(helpForm->mailLink), Literal(u8"Написать автору:\r\n").str() + help::kAuthorMail.str());
+    EXPECT_EQ(helpForm->Hint(helpForm->programName), "");
 }
 
 TEST_F(HelpWindowTest, PointerShapeOverEachControl) {
@@ -356,8 +356,8 @@ TEST_F(HelpWindowTest, PointerShapeOverEachControl) {
         int id;
         const wchar_t* pointer;
     } rows[] = {
-        {ID_Help_Memo1, IDC_IBEAM},   {ID_Help_Memo2, IDC_ARROW}, {ID_SText_PName, IDC_ARROW},
-        {ID_SText_Post, IDC_HAND},    {ID_SText_Site, IDC_HAND},
+        {ID_Credits, IDC_IBEAM},   {ID_HelpText, IDC_ARROW}, {ID_ProgramName, IDC_ARROW},
+        {ID_MailLink, IDC_HAND},    {ID_SiteLink, IDC_HAND},
     };
     ShowHelp();
     for (const auto& row : rows) {
@@ -370,65 +370,65 @@ TEST_F(HelpWindowTest, PointerShapeOverEachControl) {
 
 TEST_F(HelpWindowTest, ShowingPutsTheFocusInTheHelpTextAndTabKeepsItThere) {
     ShowHelp();
-    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
-    EXPECT_EQ(GetForegroundWindow(), form2->Handle());
-    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
+    EXPECT_TRUE(IsWindowVisible(helpForm->Handle()));
+    EXPECT_EQ(GetForegroundWindow(), helpForm->Handle());
+    EXPECT_EQ(GetFocus(), Child(ID_Credits));
     PressKey(VK_TAB);
-    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
-    EXPECT_EQ(win::Window(Child(ID_Help_Memo1)).Text(), help::kHelpText.view()) << "no tab character";
+    EXPECT_EQ(GetFocus(), Child(ID_Credits));
+    EXPECT_EQ(win::Window(Child(ID_Credits)).Text(), help::kHelpText.view()) << "no tab character";
 }
 
 TEST_F(HelpWindowTest, EnteringTheCreditMemoMovesTheFocusOnToTheHelpText) {
     ShowHelp();
-    SetFocus(Child(ID_Help_Memo2));
+    SetFocus(Child(ID_HelpText));
     Pump();
-    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
-    Click(ID_Help_Memo2);
-    EXPECT_EQ(GetFocus(), Child(ID_Help_Memo1));
+    EXPECT_EQ(GetFocus(), Child(ID_Credits));
+    Click(ID_HelpText);
+    EXPECT_EQ(GetFocus(), Child(ID_Credits));
     ReleaseCapture();
 }
 
 TEST_F(HelpWindowTest, EscapeAndTheCloseButtonHideTheWindowWithoutDestroyingIt) {
     for (const bool byEscape : {true, false}) {
         ShowHelp();
-        ASSERT_TRUE(IsWindowVisible(form2->Handle())) << byEscape;
+        ASSERT_TRUE(IsWindowVisible(helpForm->Handle())) << byEscape;
         if (byEscape) {
             PressKey(VK_ESCAPE);
         } else {
-            SendMessageW(form2->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // the title bar's close button
+            SendMessageW(helpForm->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // the title bar's close button
             Pump();
         }
-        EXPECT_FALSE(IsWindowVisible(form2->Handle())) << byEscape;
-        EXPECT_TRUE(IsWindow(form2->Handle())) << byEscape;
-        EXPECT_TRUE(IsWindowVisible(form1->Handle())) << byEscape;
+        EXPECT_FALSE(IsWindowVisible(helpForm->Handle())) << byEscape;
+        EXPECT_TRUE(IsWindow(helpForm->Handle())) << byEscape;
+        EXPECT_TRUE(IsWindowVisible(mainForm->Handle())) << byEscape;
     }
     // Any other key is left to the help text.
     ShowHelp();
     for (WORD key : {WORD{VK_RETURN}, WORD{'A'}, WORD{VK_SPACE}, WORD{VK_DOWN}}) {
         PressKey(key);
-        EXPECT_TRUE(IsWindowVisible(form2->Handle())) << key;
+        EXPECT_TRUE(IsWindowVisible(helpForm->Handle())) << key;
     }
 }
 
 TEST_F(HelpWindowTest, FirstShowingCentresAndLaterShowingsKeepPlaceAndScrollPosition) {
     ShowHelp();
     RECT frame;
-    GetWindowRect(form2->Handle(), &frame);
+    GetWindowRect(helpForm->Handle(), &frame);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     EXPECT_EQ(frame.left, std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2));
     EXPECT_EQ(frame.top, std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2));
 
     // The user moves it and scrolls the text, then hides it.
-    SetWindowPos(form2->Handle(), nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    const HWND memo = Child(ID_Help_Memo1);
+    SetWindowPos(helpForm->Handle(), nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const HWND memo = Child(ID_Credits);
     SendMessageW(memo, EM_LINESCROLL, 0, 9);
     const LRESULT firstLine = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
     ASSERT_GT(firstLine, 0);
     PressKey(VK_ESCAPE);
-    ASSERT_FALSE(IsWindowVisible(form2->Handle()));
+    ASSERT_FALSE(IsWindowVisible(helpForm->Handle()));
 
     ShowHelp();
-    GetWindowRect(form2->Handle(), &frame);
+    GetWindowRect(helpForm->Handle(), &frame);
     EXPECT_EQ(frame.left, 37);
     EXPECT_EQ(frame.top, 41);
     EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
@@ -436,12 +436,12 @@ TEST_F(HelpWindowTest, FirstShowingCentresAndLaterShowingsKeepPlaceAndScrollPosi
 }
 
 TEST_F(HelpWindowTest, ShowingTwiceLeavesOneWindowInFront) {
-    form1->But_Help.Click();
+    mainForm->helpButton.Click();
     Pump();
-    form1->But_Help.Click();
+    mainForm->helpButton.Click();
     Pump();
-    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
-    EXPECT_EQ(GetForegroundWindow(), form2->Handle());
+    EXPECT_TRUE(IsWindowVisible(helpForm->Handle()));
+    EXPECT_EQ(GetForegroundWindow(), helpForm->Handle());
     int shown = 0;
     EnumThreadWindows(GetCurrentThreadId(), &CountShownHelpWindows, reinterpret_cast<LPARAM>(&shown));
     EXPECT_EQ(shown, 1);

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
 #include "common/Overloaded.h"
-#include "generator/OptionSet.h"
 #include "generator/GeneratePasswords.h"
+#include "generator/OptionSet.h"
 #include "generator/RandomSource.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "tests/unit/OptionSetPrinting.h"
 #include "tests/win/ProgramWindows.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/ResourceIds.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
@@ -41,18 +41,18 @@ protected:
         ProgramWindowsTest::TearDown();
     }
 
-    HWND Child(int id) const { return GetDlgItem(form1->Handle(), id); }
+    HWND Child(int id) const { return GetDlgItem(mainForm->Handle(), id); }
 
-    void PressKey(WORD key) { wintest::PressKey(*form1, key); }
+    void PressKey(WORD key) { wintest::PressKey(*mainForm, key); }
 
     int FocusedId() const {
         const HWND focus = GetFocus();
         if (!focus) return 0;
         const HWND parent = GetParent(focus);
-        return parent == form1->Handle() ? GetDlgCtrlID(focus) : GetDlgCtrlID(parent);
+        return parent == mainForm->Handle() ? GetDlgCtrlID(focus) : GetDlgCtrlID(parent);
     }
 
-    std::string MemoText() const { return win::Window(Child(ID_Memo1)).Text(); }
+    std::string MemoText() const { return win::Window(Child(ID_OutputArea)).Text(); }
 
 };
 
@@ -63,26 +63,26 @@ TEST_F(MainWindowTest, LayoutMatchesTheDesign) {
         RECT bounds;  // client area of the window, 96 dots per inch
         std::string text;
     } rows[] = {
-        {ID_Memo1, L"", {16, 216, 376, 382}, ""},
-        {ID_GBox_Save, L"Button", {16, 170, 376, 202}, ""},
-        {ID_CB_S, L"Button", {28, 180, 308, 197}, Literal(u8"Сохранять настройки при выходе из программы").str()},
-        {ID_But_Close, L"Button", {268, 392, 376, 417}, Literal(u8"Закрыть").str()},
-        {ID_GBox_Simv, L"Button", {16, 16, 376, 177}, Literal(u8"Символы пароля").str()},
-        {ID_Edit_Other, L"Edit", {28, 148, 360, 168}, Literal(u8"@#$%&№()[]{}=+-*/|\\`~\"'^!?.,:;_").str()},
-        {ID_GBox_Kolvo, L"Button", {210, 16, 376, 129}, Literal(u8"Количество").str()},
-        {ID_Lab_Simv, L"Static", {222, 38, 290, 78}, Literal(u8"количество \r\nсимволов \r\nв пароле").str()},
-        {ID_Lab_Strok, L"Static", {222, 86, 290, 114}, Literal(u8"количество \r\nпаролей").str()},
-        {ID_CB_N, L"Button", {28, 32, 205, 49}, Literal(u8"цифры  ( 0 - 9 )").str()},
-        {ID_CB_LS, L"Button", {28, 48, 205, 65}, Literal(u8"лат строчные буквы  ( a - z )").str()},
-        {ID_CB_LB, L"Button", {28, 64, 205, 81}, Literal(u8"лат прописные буквы  ( A - Z )").str()},
-        {ID_CB_RS, L"Button", {28, 80, 205, 97}, Literal(u8"рус строчные буквы  ( а - я )").str()},
-        {ID_CB_RB, L"Button", {28, 96, 205, 113}, Literal(u8"рус прописные буквы  ( А - Я )").str()},
-        {ID_CB_Iskl, L"Button", {28, 112, 205, 129}, Literal(u8"исключить повторы символов").str()},
-        {ID_CB_O, L"Button", {28, 128, 205, 145}, Literal(u8"другие символы:").str()},
-        {ID_RxSpin_Strok, L"", {305, 91, 361, 111}, ""},
-        {ID_But_Help, L"Button", {152, 392, 260, 417}, Literal(u8"Помощь").str()},
-        {ID_But_Start, L"Button", {16, 392, 144, 417}, Literal(u8"Генерировать").str()},
-        {ID_RxSpin_Simv, L"", {305, 50, 361, 70}, ""},
+        {ID_OutputArea, L"", {16, 216, 376, 382}, ""},
+        {ID_SaveGroup, L"Button", {16, 170, 376, 202}, ""},
+        {ID_SaveBox, L"Button", {28, 180, 308, 197}, Literal(u8"Сохранять настройки при выходе из программы").str()},
+        {ID_CloseButton, L"Button", {268, 392, 376, 417}, Literal(u8"Закрыть").str()},
+        {ID_CharactersGroup, L"Button", {16, 16, 376, 177}, Literal(u8"Символы пароля").str()},
+        {ID_OtherField, L"Edit", {28, 148, 360, 168}, Literal(u8"@#$%&№()[]{}=+-*/|\\`~\"'^!?.,:;_").str()},
+        {ID_CountsGroup, L"Button", {210, 16, 376, 129}, Literal(u8"Количество").str()},
+        {ID_LengthLabel, L"Static", {222, 38, 290, 78}, Literal(u8"количество \r\nсимволов \r\nв пароле").str()},
+        {ID_CountLabel, L"Static", {222, 86, 290, 114}, Literal(u8"количество \r\nпаролей").str()},
+        {ID_DigitsBox, L"Button", {28, 32, 205, 49}, Literal(u8"цифры  ( 0 - 9 )").str()},
+        {ID_LatinSmallBox, L"Button", {28, 48, 205, 65}, Literal(u8"лат строчные буквы  ( a - z )").str()},
+        {ID_LatinCapitalBox, L"Button", {28, 64, 205, 81}, Literal(u8"лат прописные буквы  ( A - Z )").str()},
+        {ID_RussianSmallBox, L"Button", {28, 80, 205, 97}, Literal(u8"рус строчные буквы  ( а - я )").str()},
+        {ID_RussianCapitalBox, L"Button", {28, 96, 205, 113}, Literal(u8"рус прописные буквы  ( А - Я )").str()},
+        {ID_NoRepeatsBox, L"Button", {28, 112, 205, 129}, Literal(u8"исключить повторы символов").str()},
+        {ID_OtherBox, L"Button", {28, 128, 205, 145}, Literal(u8"другие символы:").str()},
+        {ID_CountField, L"", {305, 91, 361, 111}, ""},
+        {ID_HelpButton, L"Button", {152, 392, 260, 417}, Literal(u8"Помощь").str()},
+        {ID_GenerateButton, L"Button", {16, 392, 144, 417}, Literal(u8"Генерировать").str()},
+        {ID_LengthField, L"", {305, 50, 361, 70}, ""},
     };
     HWND previous = nullptr;
     for (const auto& row : rows) {
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, LayoutMatchesTheDesign) {
         ASSERT_TRUE(control) << row.id;
         RECT bounds;
         GetWindowRect(control, &bounds);
-        MapWindowPoints(nullptr, form1->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+        MapWindowPoints(nullptr, mainForm->Handle(), reinterpret_cast<POINT*>(&bounds), 2);
         EXPECT_EQ(bounds.left, row.bounds.left) << row.id;
         EXPECT_EQ(bounds.top, row.bounds.top) << row.id;
         EXPECT_EQ(bounds.right, row.bounds.right) << row.id;
@@ -108,11 +108,11 @@ TEST_F(MainWindowTest, LayoutMatchesTheDesign) {
         previous = control;
     }
     RECT client;
-    GetClientRect(form1->Handle(), &client);
+    GetClientRect(mainForm->Handle(), &client);
     EXPECT_EQ(client.right, 392);
     EXPECT_EQ(client.bottom, 425);
-    EXPECT_EQ(form1->Text(), "Vantrel  ver 1.1");
-    const LONG style = GetWindowLongW(form1->Handle(), GWL_STYLE);
+    EXPECT_EQ(mainForm->Text(), "Vantrel  ver 1.1");
+    const LONG style = GetWindowLongW(mainForm->Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
 }
@@ -121,37 +121,37 @@ TEST_F(MainWindowTest, StartsInItsFirstState) {
     const struct {
         int id;
         bool checked;
-    } boxes[] = {{ID_CB_N, true},   {ID_CB_LS, true},   {ID_CB_LB, false}, {ID_CB_RS, false},
-                 {ID_CB_RB, false}, {ID_CB_Iskl, false}, {ID_CB_O, false},  {ID_CB_S, false}};
+    } boxes[] = {{ID_DigitsBox, true},   {ID_LatinSmallBox, true},   {ID_LatinCapitalBox, false}, {ID_RussianSmallBox, false},
+                 {ID_RussianCapitalBox, false}, {ID_NoRepeatsBox, false}, {ID_OtherBox, false},  {ID_SaveBox, false}};
     for (const auto& box : boxes)
         EXPECT_EQ(SendMessageW(Child(box.id), BM_GETCHECK, 0, 0) == BST_CHECKED, box.checked) << box.id;
-    EXPECT_FALSE(IsWindowEnabled(Child(ID_Edit_Other)));
-    EXPECT_EQ(form1->RxSpin_Simv.Value(), 5);
-    EXPECT_EQ(form1->RxSpin_Strok.Value(), 10);
+    EXPECT_FALSE(IsWindowEnabled(Child(ID_OtherField)));
+    EXPECT_EQ(mainForm->lengthField.Value(), 5);
+    EXPECT_EQ(mainForm->countField.Value(), 10);
     EXPECT_EQ(MemoText(), "");
-    EXPECT_EQ(FocusedId(), ID_CB_N);
-    EXPECT_TRUE(GetWindowLongW(Child(ID_But_Start), GWL_STYLE) & BS_DEFPUSHBUTTON);
+    EXPECT_EQ(FocusedId(), ID_DigitsBox);
+    EXPECT_TRUE(GetWindowLongW(Child(ID_GenerateButton), GWL_STYLE) & BS_DEFPUSHBUTTON);
 }
 
 TEST_F(MainWindowTest, OtherCharactersBoxEnablesTheFieldAndKeepsItsText) {
-    const HWND other = Child(ID_Edit_Other);
-    SendMessageW(Child(ID_CB_O), BM_CLICK, 0, 0);
+    const HWND other = Child(ID_OtherField);
+    SendMessageW(Child(ID_OtherBox), BM_CLICK, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(other));
     win::Window(other).SetText("xyz");
-    SendMessageW(Child(ID_CB_O), BM_CLICK, 0, 0);
+    SendMessageW(Child(ID_OtherBox), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowEnabled(other));
     EXPECT_EQ(win::Window(other).Text(), "xyz");
     // Set by the program (settings), the box runs the same handler only on a change.
-    form1->CB_O.SetChecked(true);
+    mainForm->otherBox.SetChecked(true);
     EXPECT_TRUE(IsWindowEnabled(other));
-    form1->CB_O.SetChecked(true);
+    mainForm->otherBox.SetChecked(true);
     EXPECT_TRUE(IsWindowEnabled(other));
 }
 
 // The stored choices reach the window as a value: each option shows in its
 // own control, the one the user knows it by, and reads back from it.
 TEST_F(MainWindowTest, ShownChoicesReadBackOptionByOption) {
-    const std::string layoutOther = form1->Edit_Other.Text();
+    const std::string layoutOther = mainForm->otherField.Text();
     std::vector<TOptionSet> choices;
     ForEachOption(Overloaded{
         [&](const TBoxOption& option) {  // each box alone ticked
@@ -172,15 +172,15 @@ TEST_F(MainWindowTest, ShownChoicesReadBackOptionByOption) {
     const struct {
         bool TOptionSet::*option;
         int id;
-    } boxes[] = {{&TOptionSet::CB_N, ID_CB_N},       {&TOptionSet::CB_LS, ID_CB_LS}, {&TOptionSet::CB_LB, ID_CB_LB},
-                 {&TOptionSet::CB_RS, ID_CB_RS},     {&TOptionSet::CB_RB, ID_CB_RB}, {&TOptionSet::CB_Iskl, ID_CB_Iskl},
-                 {&TOptionSet::CB_O, ID_CB_O},       {&TOptionSet::CB_S, ID_CB_S}};
+    } boxes[] = {{&TOptionSet::CB_N, ID_DigitsBox},       {&TOptionSet::CB_LS, ID_LatinSmallBox}, {&TOptionSet::CB_LB, ID_LatinCapitalBox},
+                 {&TOptionSet::CB_RS, ID_RussianSmallBox},     {&TOptionSet::CB_RB, ID_RussianCapitalBox}, {&TOptionSet::CB_Iskl, ID_NoRepeatsBox},
+                 {&TOptionSet::CB_O, ID_OtherBox},       {&TOptionSet::CB_S, ID_SaveBox}};
     const struct {
         std::int32_t TOptionSet::*option;
         int id;
-    } counts[] = {{&TOptionSet::KSimv, ID_RxSpin_Simv}, {&TOptionSet::KStrok, ID_RxSpin_Strok}};
+    } counts[] = {{&TOptionSet::KSimv, ID_LengthField}, {&TOptionSet::KStrok, ID_CountField}};
     for (const TOptionSet& shown : choices) {
-        form1->ShowOptions(shown);
+        mainForm->ShowOptions(shown);
         for (const auto& box : boxes)
             EXPECT_EQ(SendMessageW(Child(box.id), BM_GETCHECK, 0, 0) == BST_CHECKED, shown.*box.option) << box.id;
         for (const auto& count : counts)
@@ -189,10 +189,10 @@ TEST_F(MainWindowTest, ShownChoicesReadBackOptionByOption) {
                 << count.id;
         TOptionSet expected = shown;
         if (!shown.CB_O) expected.Other = layoutOther;  // not in use: the field keeps its text
-        EXPECT_EQ(form1->ReadOptions(), expected);
-        EXPECT_EQ(IsWindowEnabled(Child(ID_Edit_Other)) != FALSE, shown.CB_O);
-        form1->ShowOptions(TOptionSet());  // back to the first state for the next
-        form1->Edit_Other.SetText(layoutOther);
+        EXPECT_EQ(mainForm->ReadOptions(), expected);
+        EXPECT_EQ(IsWindowEnabled(Child(ID_OtherField)) != FALSE, shown.CB_O);
+        mainForm->ShowOptions(TOptionSet());  // back to the first state for the next
+        mainForm->otherField.SetText(layoutOther);
     }
 }
 
@@ -200,18 +200,18 @@ TEST_F(MainWindowTest, ShownCountsComeIntoRangeAndTypedOnesReadAsTyped) {
     TOptionSet stored;
     stored.KSimv = 5000;
     stored.KStrok = 0;
-    form1->ShowOptions(stored);
-    EXPECT_EQ(form1->ReadOptions().KSimv, 1024);
-    EXPECT_EQ(form1->ReadOptions().KStrok, 1);
+    mainForm->ShowOptions(stored);
+    EXPECT_EQ(mainForm->ReadOptions().KSimv, 1024);
+    EXPECT_EQ(mainForm->ReadOptions().KStrok, 1);
 
-    win::Window(GetDlgItem(Child(ID_RxSpin_Simv), ID_SpinField_Edit)).SetText("2000");
-    win::Window(GetDlgItem(Child(ID_RxSpin_Strok), ID_SpinField_Edit)).SetText("-5");
-    EXPECT_EQ(form1->ReadOptions().KSimv, 2000);
-    EXPECT_EQ(form1->ReadOptions().KStrok, -5);
+    win::Window(GetDlgItem(Child(ID_LengthField), ID_SpinField_Edit)).SetText("2000");
+    win::Window(GetDlgItem(Child(ID_CountField), ID_SpinField_Edit)).SetText("-5");
+    EXPECT_EQ(mainForm->ReadOptions().KSimv, 2000);
+    EXPECT_EQ(mainForm->ReadOptions().KStrok, -5);
 }
 
 TEST_F(MainWindowTest, OtherShowsOnlyWhileItsBoxIsTicked) {
-    const std::string layoutOther = form1->Edit_Other.Text();
+    const std::string layoutOther = mainForm->otherField.Text();
     const struct {
         bool cbO;
         std::string other;
@@ -226,29 +226,29 @@ TEST_F(MainWindowTest, OtherShowsOnlyWhileItsBoxIsTicked) {
         TOptionSet options;
         options.CB_O = step.cbO;
         options.Other = step.other;
-        form1->ShowOptions(options);
-        EXPECT_EQ(form1->Edit_Other.Text(), step.field) << step.cbO << " " << step.other;
-        EXPECT_EQ(IsWindowEnabled(Child(ID_Edit_Other)) != FALSE, step.cbO);
+        mainForm->ShowOptions(options);
+        EXPECT_EQ(mainForm->otherField.Text(), step.field) << step.cbO << " " << step.other;
+        EXPECT_EQ(IsWindowEnabled(Child(ID_OtherField)) != FALSE, step.cbO);
     }
 }
 
 TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
-    const std::vector<int> withoutOther = {ID_CB_N,        ID_CB_LS,        ID_CB_LB, ID_CB_RS,   ID_CB_RB,
-                                           ID_CB_Iskl,     ID_CB_O,         ID_RxSpin_Simv, ID_RxSpin_Strok,
-                                           ID_CB_S,        ID_Memo1,        ID_But_Start, ID_But_Help, ID_But_Close};
+    const std::vector<int> withoutOther = {ID_DigitsBox,        ID_LatinSmallBox,        ID_LatinCapitalBox, ID_RussianSmallBox,   ID_RussianCapitalBox,
+                                           ID_NoRepeatsBox,     ID_OtherBox,         ID_LengthField, ID_CountField,
+                                           ID_SaveBox,        ID_OutputArea,        ID_GenerateButton, ID_HelpButton, ID_CloseButton};
     std::vector<int> withOther = withoutOther;
-    withOther.insert(withOther.begin() + 7, ID_Edit_Other);
+    withOther.insert(withOther.begin() + 7, ID_OtherField);
 
     for (bool otherOn : {false, true}) {
-        form1->CB_O.SetChecked(otherOn);
+        mainForm->otherBox.SetChecked(otherOn);
         const auto& order = otherOn ? withOther : withoutOther;
-        form1->FocusControl(form1->CB_N);
+        mainForm->FocusControl(mainForm->digitsBox);
         std::vector<int> forward, backward;
         for (std::size_t i = 0; i < order.size(); ++i) {
             forward.push_back(FocusedId());
             PressKey(VK_TAB);
         }
-        EXPECT_EQ(FocusedId(), ID_CB_N) << "after the last comes the first";
+        EXPECT_EQ(FocusedId(), ID_DigitsBox) << "after the last comes the first";
         EXPECT_EQ(forward, order);
 
         HoldKeys({VK_SHIFT});
@@ -262,12 +262,12 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
 }
 
 TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
-    form1->RxSpin_Strok.SetValue(2);
-    form1->FocusControl(form1->Edit_Other);
+    mainForm->countField.SetValue(2);
+    mainForm->FocusControl(mainForm->otherField);
     PressKey(VK_RETURN);
 
     EXPECT_EQ(MemoText(), "h9c0p\r\ng3it3");  // the worked example at 12:34:56.789 UTC
-    const HWND memo = Child(ID_Memo1);
+    const HWND memo = Child(ID_OutputArea);
     EXPECT_EQ(GetFocus(), memo);
     DWORD start = 1, end = 1;
     SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -277,27 +277,27 @@ TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
 }
 
 TEST_F(MainWindowTest, AFullOutputAreaHoldsEveryPasswordAndShowsTheFirstLine) {
-    form1->RxSpin_Simv.SetValue(1024);
-    form1->RxSpin_Strok.SetValue(1024);
-    form1->But_Start.Click();
+    mainForm->lengthField.SetValue(1024);
+    mainForm->countField.SetValue(1024);
+    mainForm->generateButton.Click();
     const std::string text = MemoText();
     EXPECT_EQ(text.size(), 1024u * 1024u + 1023u * 2u);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1023);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
-    EXPECT_EQ(SendMessageW(Child(ID_Memo1), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(Child(ID_OutputArea), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOrGenerate) {
     // Enter on Help shows the help window and generates nothing.
-    form1->FocusControl(form1->But_Help);
+    mainForm->FocusControl(mainForm->helpButton);
     PressKey(VK_RETURN);
-    EXPECT_TRUE(IsWindowVisible(form2->Handle()));
+    EXPECT_TRUE(IsWindowVisible(helpForm->Handle()));
     EXPECT_EQ(MemoText(), "");
-    form2->Hide();
+    helpForm->Hide();
 
     // With Shift, Ctrl or Alt held no button is pressed, and the memo gets no line break.
     for (int modifier : {VK_SHIFT, VK_CONTROL}) {
-        form1->FocusControl(form1->Memo1);
+        mainForm->FocusControl(mainForm->outputArea);
         HoldKeys({modifier});
         PressKey(VK_RETURN);
         HoldKeys({});
@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedButtonOrGenerate) {
     }
 
     // Enter on a check box generates.
-    form1->FocusControl(form1->CB_LB);
+    mainForm->FocusControl(mainForm->latinCapitalBox);
     PressKey(VK_RETURN);
     const std::string text = MemoText();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
-#include "ui/OutputMemo.h"
-#include "ui/Unit1.h"
 #include "tests/win/MessageLoop.h"
+#include "ui/MainWindow.h"
+#include "ui/OutputMemo.h"
+#include "ui/ResourceIds.h"
 #include "win/Edit.h"
 #include "win/Form.h"
 #include "win/Text.h"
@@ -51,7 +51,7 @@ protected:
         const HFONT font = Font(kTextFont);
         const win::Colors colors{kGrey, RGB(0, 0, 0)};
         Place(reference, {kReferenceId, kReferenceBounds, "", 0, font, colors});
-        Place(output, {ID_Memo1, kOutputBounds, "", 0, font, colors});
+        Place(output, {ID_OutputArea, kOutputBounds, "", 0, font, colors});
         SetFocusOrder({&reference, &output});
     }
 };
@@ -456,10 +456,10 @@ TEST_F(OutputMemoTest, SelectionShowsOnlyWhileTheAreaHasTheFocus) {
 }
 
 TEST(OutputMemoInMainWindow, UsesCourierNewOnGrey) {
-    TForm1 form1;
-    form1.Create(nullptr);
-    const HWND memo = GetDlgItem(form1.Handle(), ID_Memo1);
-    ASSERT_EQ(memo, form1.Memo1.Handle());
+    MainWindow mainForm;
+    mainForm.Create(nullptr);
+    const HWND memo = GetDlgItem(mainForm.Handle(), ID_OutputArea);
+    ASSERT_EQ(memo, mainForm.outputArea.Handle());
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, L"Courier New");
@@ -484,7 +484,7 @@ TEST(OutputMemoLifetime, WindowThatOutlivesItsObjectLeavesItAlone) {
         win::FormDesign Design() const override { return {"memo", 392, 425, kWindowFont}; }
         void BuildControls() override {
             output.emplace();
-            Place(*output, {ID_Memo1, kOutputBounds, "", 0, Font(kTextFont)});
+            Place(*output, {ID_OutputArea, kOutputBounds, "", 0, Font(kTextFont)});
         }
     };
     Holder form;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/win/MessageLoop.h"
+#include "ui/HelpWindow.h"
+#include "ui/MainWindow.h"
 #include "ui/Title.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
 #include "win/Application.h"
 
 namespace wintest {
@@ -15,24 +15,24 @@ class ProgramWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win::App().SetTitle(kTitle.str());
-        win::App().CreateForm(Form1);
-        win::App().CreateForm(Form2);
-        form1 = Form1;
-        form2 = Form2;
+        win::App().CreateForm(mainWindow);
+        win::App().CreateForm(helpWindow);
+        mainForm = mainWindow;
+        helpForm = helpWindow;
         ShowWindow(win::App().Handle(), SW_SHOWNOACTIVATE);
-        form1->Show();
-        SetForegroundWindow(form1->Handle());
+        mainForm->Show();
+        SetForegroundWindow(mainForm->Handle());
         Pump();
     }
     void TearDown() override {
         HoldKeys({});
         win::App().DestroyForms();
-        Form2 = nullptr;
-        Form1 = nullptr;
+        helpWindow = nullptr;
+        mainWindow = nullptr;
     }
 
-    TForm1* form1 = nullptr;
-    TForm2* form2 = nullptr;
+    MainWindow* mainForm = nullptr;
+    HelpWindow* helpForm = nullptr;
 };
 
 }  // namespace wintest

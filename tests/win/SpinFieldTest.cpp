@@ -18,13 +18,13 @@
 #include <tuple>
 #include <vector>
 
-#include "ui/ResourceIds.h"
 #include "common/Cp1251.h"
+#include "controls/SpinField.h"
 #include "tests/win/MessageLoop.h"
+#include "ui/ResourceIds.h"
 #include "win/Button.h"
 #include "win/Edit.h"
 #include "win/Form.h"
-#include "controls/SpinField.h"
 #include "win/Text.h"
 
 namespace {

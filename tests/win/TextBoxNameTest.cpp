@@ -107,7 +107,7 @@ constexpr MSAAPROPID kPublishedNameProperty = {
 class TextBoxNameTest : public wintest::ProgramWindowsTest {
 protected:
     void TearDown() override {
-        if (Form1) ProgramWindowsTest::TearDown();
+        if (mainWindow) ProgramWindowsTest::TearDown();
         win::AnnotationService() = saved_;
     }
 
@@ -124,19 +124,19 @@ protected:
     }
     void SetUp() override {}  // each test starts the windows with its own service
 
-    HWND TextBox(int field) const { return GetDlgItem(GetDlgItem(form1->Handle(), field), ID_SpinField_Edit); }
+    HWND TextBox(int field) const { return GetDlgItem(GetDlgItem(mainForm->Handle(), field), ID_SpinField_Edit); }
 
     // Everything the count fields do, with whatever the service answered.
     void ExpectFieldsWork() {
-        EXPECT_EQ(form1->RxSpin_Simv.Value(), 5);
-        EXPECT_EQ(form1->RxSpin_Strok.Value(), 10);
-        form1->RxSpin_Strok.Step(+1);
-        EXPECT_EQ(form1->RxSpin_Strok.Value(), 11);
-        SendMessageW(TextBox(ID_RxSpin_Simv), WM_CHAR, L'x', 1);  // refused, as always
-        EXPECT_EQ(form1->RxSpin_Simv.Value(), 5);
-        form1->But_StartClick();
+        EXPECT_EQ(mainForm->lengthField.Value(), 5);
+        EXPECT_EQ(mainForm->countField.Value(), 10);
+        mainForm->countField.Step(+1);
+        EXPECT_EQ(mainForm->countField.Value(), 11);
+        SendMessageW(TextBox(ID_LengthField), WM_CHAR, L'x', 1);  // refused, as always
+        EXPECT_EQ(mainForm->lengthField.Value(), 5);
+        mainForm->GenerateClick();
         Pump();
-        EXPECT_EQ(form1->Memo1.Text().size(), 11 * 5 + 10 * 2u);
+        EXPECT_EQ(mainForm->outputArea.Text().size(), 11 * 5 + 10 * 2u);
     }
 
     struct Field {
@@ -144,8 +144,8 @@ protected:
         std::wstring name;
     };
     const Field fields_[2] = {
-        {ID_RxSpin_Simv, win::Widen(Literal(u8"количество символов в пароле").view())},
-        {ID_RxSpin_Strok, win::Widen(Literal(u8"количество паролей").view())},
+        {ID_LengthField, win::Widen(Literal(u8"количество символов в пароле").view())},
+        {ID_CountField, win::Widen(Literal(u8"количество паролей").view())},
     };
 
 private:

@@ -134,14 +134,14 @@ class OutputAreaInterfacesTest : public wintest::ProgramWindowsTest {};
 
 // The provider and its text ranges answer to the system's ids, not only to ours.
 TEST_F(OutputAreaInterfacesTest, ProviderAndRangesAnswerToTheSystemsIds) {
-    IUnknown* const provider = static_cast<uia::IRawElementProviderSimple*>(form1->Memo1.AutomationProvider());
+    IUnknown* const provider = static_cast<uia::IRawElementProviderSimple*>(mainForm->outputArea.AutomationProvider());
     EXPECT_EQ(systemuia::InterfacesOf(provider),
               (std::vector<std::string>{"IRawElementProviderSimple", "IValueProvider", "ITextProvider"}));
     // ServerSideProvider and UseComThreading, as the system numbers them.
     EXPECT_EQ(systemuia::ProviderOptionsOf(provider), 0x2 | 0x20);
 
     uia::ITextProvider* text = nullptr;
-    ASSERT_EQ(form1->Memo1.AutomationProvider()->QueryInterface(uia::kIidTextProvider, reinterpret_cast<void**>(&text)),
+    ASSERT_EQ(mainForm->outputArea.AutomationProvider()->QueryInterface(uia::kIidTextProvider, reinterpret_cast<void**>(&text)),
               S_OK);
     uia::ITextRangeProvider* range = nullptr;
     ASSERT_EQ(text->get_DocumentRange(&range), S_OK);

@@ -54,8 +54,8 @@ std::wstring TextOf(uia::ITextRangeProvider* range) {
 
 class UiAutomationTest : public wintest::ProgramWindowsTest {
 protected:
-    HWND Memo() const { return GetDlgItem(form1->Handle(), ID_Memo1); }
-    uia::IRawElementProviderSimple* Provider() const { return form1->Memo1.AutomationProvider(); }
+    HWND Memo() const { return GetDlgItem(mainForm->Handle(), ID_OutputArea); }
+    uia::IRawElementProviderSimple* Provider() const { return mainForm->outputArea.AutomationProvider(); }
 
     template <class Pattern>
     Ref<Pattern> PatternOf(int id) const {
@@ -77,7 +77,7 @@ protected:
         return text;
     }
     void Generate() {
-        form1->But_StartClick();
+        mainForm->GenerateClick();
         Pump();
     }
     // The one range GetSelection gives.
@@ -415,8 +415,8 @@ TEST_F(UiAutomationTest, ProviderAndRangesHeldPastTheWindowAnswerThatItIsGone) {
     auto value = Value();
     auto range = At(3);
     win::App().DestroyForms();
-    Form2 = nullptr;
-    Form1 = nullptr;
+    helpWindow = nullptr;
+    mainWindow = nullptr;
 
     Variant name;
     EXPECT_EQ(provider->GetPropertyValue(uia::kNamePropertyId, &name), uia::kElementNotAvailable);
@@ -476,7 +476,7 @@ TEST_F(UiAutomationTest, WordsAreWhatCtrlArrowsStepOver) {
         for (const int step : {1, -1}) {
             SendMessageW(Memo(), EM_SETSEL, static_cast<WPARAM>(from), from);
             wintest::HoldKeys({VK_CONTROL});
-            wintest::PressKey(*form1, step > 0 ? VK_RIGHT : VK_LEFT);
+            wintest::PressKey(*mainForm, step > 0 ? VK_RIGHT : VK_LEFT);
             wintest::HoldKeys({});
             DWORD caret = 0;
             SendMessageW(Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
@@ -678,7 +678,7 @@ TEST_F(UiAutomationTest, EventsTellEachCaretMoveEachEditAndEachGenerate) {
     CountedEvents events(true);
     const auto press = [this](std::initializer_list<int> held, WORD key) {
         wintest::HoldKeys(held);
-        wintest::PressKey(*form1, key);
+        wintest::PressKey(*mainForm, key);
         wintest::HoldKeys({});
     };
     const auto type = [this](wchar_t character) {
@@ -719,7 +719,7 @@ TEST_F(UiAutomationTest, NothingIsRaisedWhileNoClientListens) {
     CountedEvents events(false);
     Generate();
     const std::wstring generated = MemoText();
-    wintest::PressKey(*form1, VK_DOWN);
+    wintest::PressKey(*mainForm, VK_DOWN);
     SendMessageW(Memo(), WM_CHAR, L'x', 1);
     Pump();
     EXPECT_EQ(MemoText().size(), generated.size() + 1);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "settings/IniFile.h"
-#include "win/WindowsIniFile.h"
 #include "win/Text.h"
+#include "win/WindowsIniFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "ui/ResourceIds.h"
 #include "tests/bench/gui/Stopwatch.h"
+#include "ui/ResourceIds.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<WindowSearch*>(param);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    if (processId != search->processId || !IsWindowVisible(window) || !GetDlgItem(window, ID_But_Start)) return TRUE;
+    if (processId != search->processId || !IsWindowVisible(window) || !GetDlgItem(window, ID_GenerateButton)) return TRUE;
     search->found = window;
     return FALSE;
 }
@@ -66,7 +66,7 @@ AppDriver::AppDriver(const std::wstring& exe) {
         if (!search.found) Sleep(20);
     }
     main_ = search.found;
-    memo_ = GetDlgItem(main_, ID_Memo1);
+    memo_ = GetDlgItem(main_, ID_OutputArea);
     if (!memo_) throw std::runtime_error("no output area");
 }
 
@@ -93,7 +93,7 @@ LRESULT AppDriver::Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 void AppDriver::SetCounts(int characters, int passwords) const {
     const struct {
         int id, value;
-    } counts[] = {{ID_RxSpin_Simv, characters}, {ID_RxSpin_Strok, passwords}};
+    } counts[] = {{ID_LengthField, characters}, {ID_CountField, passwords}};
     for (const auto& count : counts) {
         const HWND edit = CountEdit(GetDlgItem(main_, count.id));
         if (!edit) throw std::runtime_error("no count field");
@@ -118,7 +118,7 @@ PressTiming AppDriver::Generate(int characters, int passwords) const {
     Ask(memo_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     PressTiming timing;
     const Stopwatch clock;
-    PostMessageW(GetDlgItem(main_, ID_But_Start), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(main_, ID_GenerateButton), BM_CLICK, 0, 0);
     // Each question waits while the program is busy, so this loop does not spin.
     while (!AtEndState(characters, passwords))
         if (clock.Seconds() > kEndStateTimeoutSeconds) throw std::runtime_error("the end state never came");

@@ -12,7 +12,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"VantrelNaiveOutput";
 constexpr wchar_t kPool[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr int kPoolSize = 36;
-// Memo1: 360 x 166 at (16, 216) of a 392 x 425 client area; Courier New 13 px.
+// outputArea: 360 x 166 at (16, 216) of a 392 x 425 client area; Courier New 13 px.
 constexpr int kLeft = 16, kTop = 216, kWidth = 360, kHeight = 166;
 constexpr int kClientWidth = 392, kClientHeight = 425;
 constexpr int kFontHeight = 13;

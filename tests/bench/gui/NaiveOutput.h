@@ -1,6 +1,6 @@
 #pragma once
 // The baseline: the output area as it first was, a visible multi-line edit
-// control with centred lines (Memo1's size, font and colour), filled one
+// control with centred lines (outputArea's size, font and colour), filled one
 // password at a time with EM_LINEINDEX, EM_SETSEL and EM_REPLACESEL and
 // finished with a backspace, EM_SETSEL 0, Ctrl and Home, all in this process.
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "ui/Unit1.h"
+#include "ui/MainWindow.h"
 
 #include <iterator>
 #include <variant>
@@ -8,13 +8,13 @@
 #include "common/Overloaded.h"
 #include "generator/GeneratePasswords.h"
 #include "settings/Settings.h"
+#include "ui/HelpWindow.h"
 #include "ui/ResourceIds.h"
 #include "ui/Title.h"
-#include "ui/Unit2.h"
 #include "win/Application.h"
 #include "win/WindowsIniFile.h"
 
-TForm1* Form1 = nullptr;
+MainWindow* mainWindow = nullptr;
 
 static_assert(win::SpinField::kTextBoxId == ID_SpinField_Edit);
 
@@ -51,7 +51,7 @@ constexpr int kClientHeight = 425;
 template <class Value, class Shown>
 struct Binding {
     Value TOptionSet::*option;
-    Shown TForm1::*control;
+    Shown MainWindow::*control;
 };
 using BoxBinding = Binding<bool, win::CheckBox>;
 using CountBinding = Binding<std::int32_t, win::SpinField>;
@@ -59,17 +59,17 @@ using TextBinding = Binding<std::string, win::Edit>;
 using OptionBinding = std::variant<BoxBinding, CountBinding, TextBinding>;
 
 constexpr OptionBinding kBindings[] = {
-    BoxBinding{&TOptionSet::CB_N, &TForm1::CB_N},
-    BoxBinding{&TOptionSet::CB_LS, &TForm1::CB_LS},
-    BoxBinding{&TOptionSet::CB_LB, &TForm1::CB_LB},
-    BoxBinding{&TOptionSet::CB_RS, &TForm1::CB_RS},
-    BoxBinding{&TOptionSet::CB_RB, &TForm1::CB_RB},
-    BoxBinding{&TOptionSet::CB_Iskl, &TForm1::CB_Iskl},
-    BoxBinding{&TOptionSet::CB_O, &TForm1::CB_O},
-    TextBinding{&TOptionSet::Other, &TForm1::Edit_Other},
-    CountBinding{&TOptionSet::KSimv, &TForm1::RxSpin_Simv},
-    CountBinding{&TOptionSet::KStrok, &TForm1::RxSpin_Strok},
-    BoxBinding{&TOptionSet::CB_S, &TForm1::CB_S},
+    BoxBinding{&TOptionSet::CB_N, &MainWindow::digitsBox},
+    BoxBinding{&TOptionSet::CB_LS, &MainWindow::latinSmallBox},
+    BoxBinding{&TOptionSet::CB_LB, &MainWindow::latinCapitalBox},
+    BoxBinding{&TOptionSet::CB_RS, &MainWindow::russianSmallBox},
+    BoxBinding{&TOptionSet::CB_RB, &MainWindow::russianCapitalBox},
+    BoxBinding{&TOptionSet::CB_Iskl, &MainWindow::noRepeatsBox},
+    BoxBinding{&TOptionSet::CB_O, &MainWindow::otherBox},
+    TextBinding{&TOptionSet::Other, &MainWindow::otherField},
+    CountBinding{&TOptionSet::KSimv, &MainWindow::lengthField},
+    CountBinding{&TOptionSet::KStrok, &MainWindow::countField},
+    BoxBinding{&TOptionSet::CB_S, &MainWindow::saveBox},
 };
 
 // Fields of different types are never the same one.
@@ -103,9 +103,9 @@ constexpr auto kOutputName = Literal(u8"пароли");
 
 }  // namespace
 
-win::FormDesign TForm1::Design() const { return {std::string(kTitle.view()), kClientWidth, kClientHeight, kWindowFont}; }
+win::FormDesign MainWindow::Design() const { return {std::string(kTitle.view()), kClientWidth, kClientHeight, kWindowFont}; }
 
-void TForm1::BuildControls() {
+void MainWindow::BuildControls() {
     const HFONT windowFont = Font(kWindowFont);
     const HFONT buttonFont = Font(kButtonFont);
     const HFONT textFont = Font(kTextFont);
@@ -119,33 +119,33 @@ void TForm1::BuildControls() {
         win::CreateArgs args;
     };
     const Row layout[] = {
-        {Memo1, {ID_Memo1, Bounds{16, 216, 360, 166}, "", 0, textFont, textBox}},
-        {GBox_Save, {ID_GBox_Save, Bounds{16, 170, 360, 32}, "", 0, windowFont}},
-        {CB_S, {ID_CB_S, Bounds{28, 180, 280, 17}, Literal(u8"Сохранять настройки при выходе из программы").str(), 0, windowFont}},
-        {But_Close, {ID_But_Close, Bounds{268, 392, 108, 25}, Literal(u8"Закрыть").str(), 0, buttonFont, button}},
-        {GBox_Simv, {ID_GBox_Simv, Bounds{16, 16, 360, 161}, Literal(u8"Символы пароля").str(), 0, windowFont}},
-        {Edit_Other, {ID_Edit_Other, Bounds{28, 148, 332, 20}, kDefaultOther.str(), 0, textFont, textBox}},
-        {GBox_Kolvo, {ID_GBox_Kolvo, Bounds{210, 16, 166, 113}, Literal(u8"Количество").str(), 0, windowFont}},
-        {Lab_Simv, {ID_Lab_Simv, Bounds{222, 38, 68, 40}, Literal(u8"количество \r\nсимволов \r\nв пароле").str(), 0, windowFont}},
-        {Lab_Strok, {ID_Lab_Strok, Bounds{222, 86, 68, 28}, Literal(u8"количество \r\nпаролей").str(), 0, windowFont}},
-        {CB_N, {ID_CB_N, Bounds{28, 32, 177, 17}, Literal(u8"цифры  ( 0 - 9 )").str(), 0, windowFont}},
-        {CB_LS, {ID_CB_LS, Bounds{28, 48, 177, 17}, Literal(u8"лат строчные буквы  ( a - z )").str(), 0, windowFont}},
-        {CB_LB, {ID_CB_LB, Bounds{28, 64, 177, 17}, Literal(u8"лат прописные буквы  ( A - Z )").str(), 0, windowFont}},
-        {CB_RS, {ID_CB_RS, Bounds{28, 80, 177, 17}, Literal(u8"рус строчные буквы  ( а - я )").str(), 0, windowFont}},
-        {CB_RB, {ID_CB_RB, Bounds{28, 96, 177, 17}, Literal(u8"рус прописные буквы  ( А - Я )").str(), 0, windowFont}},
-        {CB_Iskl, {ID_CB_Iskl, Bounds{28, 112, 177, 17}, Literal(u8"исключить повторы символов").str(), 0, windowFont}},
-        {CB_O, {ID_CB_O, Bounds{28, 128, 177, 17}, Literal(u8"другие символы:").str(), 0, windowFont}},
-        {RxSpin_Strok, {ID_RxSpin_Strok, Bounds{305, 91, 56, 20}, "", 0, windowFont, textBox}},
-        {But_Help, {ID_But_Help, Bounds{152, 392, 108, 25}, Literal(u8"Помощь").str(), 0, buttonFont, button}},
-        {But_Start, {ID_But_Start, Bounds{16, 392, 128, 25}, Literal(u8"Генерировать").str(), BS_DEFPUSHBUTTON, buttonFont, button}},
-        {RxSpin_Simv, {ID_RxSpin_Simv, Bounds{305, 50, 56, 20}, "", 0, windowFont, textBox}},
+        {outputArea, {ID_OutputArea, Bounds{16, 216, 360, 166}, "", 0, textFont, textBox}},
+        {saveGroup, {ID_SaveGroup, Bounds{16, 170, 360, 32}, "", 0, windowFont}},
+        {saveBox, {ID_SaveBox, Bounds{28, 180, 280, 17}, Literal(u8"Сохранять настройки при выходе из программы").str(), 0, windowFont}},
+        {closeButton, {ID_CloseButton, Bounds{268, 392, 108, 25}, Literal(u8"Закрыть").str(), 0, buttonFont, button}},
+        {charactersGroup, {ID_CharactersGroup, Bounds{16, 16, 360, 161}, Literal(u8"Символы пароля").str(), 0, windowFont}},
+        {otherField, {ID_OtherField, Bounds{28, 148, 332, 20}, kDefaultOther.str(), 0, textFont, textBox}},
+        {countsGroup, {ID_CountsGroup, Bounds{210, 16, 166, 113}, Literal(u8"Количество").str(), 0, windowFont}},
+        {lengthLabel, {ID_LengthLabel, Bounds{222, 38, 68, 40}, Literal(u8"количество \r\nсимволов \r\nв пароле").str(), 0, windowFont}},
+        {countLabel, {ID_CountLabel, Bounds{222, 86, 68, 28}, Literal(u8"количество \r\nпаролей").str(), 0, windowFont}},
+        {digitsBox, {ID_DigitsBox, Bounds{28, 32, 177, 17}, Literal(u8"цифры  ( 0 - 9 )").str(), 0, windowFont}},
+        {latinSmallBox, {ID_LatinSmallBox, Bounds{28, 48, 177, 17}, Literal(u8"лат строчные буквы  ( a - z )").str(), 0, windowFont}},
+        {latinCapitalBox, {ID_LatinCapitalBox, Bounds{28, 64, 177, 17}, Literal(u8"лат прописные буквы  ( A - Z )").str(), 0, windowFont}},
+        {russianSmallBox, {ID_RussianSmallBox, Bounds{28, 80, 177, 17}, Literal(u8"рус строчные буквы  ( а - я )").str(), 0, windowFont}},
+        {russianCapitalBox, {ID_RussianCapitalBox, Bounds{28, 96, 177, 17}, Literal(u8"рус прописные буквы  ( А - Я )").str(), 0, windowFont}},
+        {noRepeatsBox, {ID_NoRepeatsBox, Bounds{28, 112, 177, 17}, Literal(u8"исключить повторы символов").str(), 0, windowFont}},
+        {otherBox, {ID_OtherBox, Bounds{28, 128, 177, 17}, Literal(u8"другие символы:").str(), 0, windowFont}},
+        {countField, {ID_CountField, Bounds{305, 91, 56, 20}, "", 0, windowFont, textBox}},
+        {helpButton, {ID_HelpButton, Bounds{152, 392, 108, 25}, Literal(u8"Помощь").str(), 0, buttonFont, button}},
+        {generateButton, {ID_GenerateButton, Bounds{16, 392, 128, 25}, Literal(u8"Генерировать").str(), BS_DEFPUSHBUTTON, buttonFont, button}},
+        {lengthField, {ID_LengthField, Bounds{305, 50, 56, 20}, "", 0, windowFont, textBox}},
     };
     for (const Row& row : layout) Place(row.control, row.args);
-    for (win::SpinField* count : {&RxSpin_Strok, &RxSpin_Simv}) count->SetHint(kHint.view());
+    for (win::SpinField* count : {&countField, &lengthField}) count->SetHint(kHint.view());
     // Screen readers name each count field after the label beside it.
-    RxSpin_Simv.SetAccessibleName(Lab_Simv.Text());
-    RxSpin_Strok.SetAccessibleName(Lab_Strok.Text());
-    Memo1.SetAccessibleName(kOutputName.str());
+    lengthField.SetAccessibleName(lengthLabel.Text());
+    countField.SetAccessibleName(countLabel.Text());
+    outputArea.SetAccessibleName(kOutputName.str());
 
     // The window starts with the options' defaults; the other-characters
     // field keeps its layout's text, disabled, its text not being in use.
@@ -154,39 +154,39 @@ void TForm1::BuildControls() {
     std::vector<win::Control*> focusOrder;
     for (const OptionBinding& binding : kBindings)
         std::visit([&](const auto& row) { focusOrder.push_back(&(this->*row.control)); }, binding);
-    focusOrder.insert(focusOrder.end(), {&Memo1, &But_Start, &But_Help, &But_Close});
+    focusOrder.insert(focusOrder.end(), {&outputArea, &generateButton, &helpButton, &closeButton});
     SetFocusOrder(std::move(focusOrder));
-    SetDefaultButton(But_Start);
-    SetCancelButton(But_Close);
+    SetDefaultButton(generateButton);
+    SetCancelButton(closeButton);
 
-    CB_O.OnClick = [this] { CB_OClick(); };
-    But_Start.OnClick = [this] { But_StartClick(); };
-    But_Help.OnClick = [this] { But_HelpClick(); };
-    But_Close.OnClick = [this] { But_CloseClick(); };
+    otherBox.OnClick = [this] { OtherBoxClick(); };
+    generateButton.OnClick = [this] { GenerateClick(); };
+    helpButton.OnClick = [this] { HelpClick(); };
+    closeButton.OnClick = [this] { CloseClick(); };
 }
 
-void TForm1::FormCreate() {
-    Memo1.ClearOutput();
+void MainWindow::FormCreate() {
+    outputArea.ClearOutput();
     TStoredSettings stored = LoadSettings(SettingsFileStore());
     Settings = std::move(stored.file);
     if (stored.options) ShowOptions(*stored.options);
 }
 
-void TForm1::CB_OClick() { EnableTexts(ReadOptions()); }
+void MainWindow::OtherBoxClick() { EnableTexts(ReadOptions()); }
 
-void TForm1::But_StartClick() {
-    GeneratePasswords(ReadOptions(), Memo1, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
+void MainWindow::GenerateClick() {
+    GeneratePasswords(ReadOptions(), outputArea, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
 }
 
-void TForm1::But_HelpClick() { Form2->ShowInFront(); }
+void MainWindow::HelpClick() { helpWindow->ShowInFront(); }
 
-void TForm1::But_CloseClick() { Close(); }
+void MainWindow::CloseClick() { Close(); }
 
-void TForm1::FormClose(win::CloseAction&) { SaveChoices(); }
+void MainWindow::FormClose(win::CloseAction&) { SaveChoices(); }
 
-void TForm1::SaveChoices() const { SaveSettings(ReadOptions(), SettingsObject()); }
+void MainWindow::SaveChoices() const { SaveSettings(ReadOptions(), SettingsObject()); }
 
-void TForm1::FormEndSession() {
+void MainWindow::FormEndSession() {
     // The session ends right after this: the choices are kept like at a close,
     // but a failure is not shown, since no box may hold up the end.
     try {
@@ -195,7 +195,7 @@ void TForm1::FormEndSession() {
     }
 }
 
-void TForm1::ShowOptions(const TOptionSet& options) {
+void MainWindow::ShowOptions(const TOptionSet& options) {
     for (const OptionBinding& binding : kBindings)
         std::visit(Overloaded{
                        [&](const BoxBinding& box) { (this->*box.control).SetChecked(options.*box.option); },
@@ -210,13 +210,13 @@ void TForm1::ShowOptions(const TOptionSet& options) {
 }
 
 // A text's field can be edited exactly while the text is in use.
-void TForm1::EnableTexts(const TOptionSet& options) const {
+void MainWindow::EnableTexts(const TOptionSet& options) const {
     for (const OptionBinding& binding : kBindings)
         if (const auto* text = std::get_if<TextBinding>(&binding))
             (this->*text->control).SetEnabled(InUse(TextOption(text->option), options));
 }
 
-TOptionSet TForm1::ReadOptions() const {
+TOptionSet MainWindow::ReadOptions() const {
     TOptionSet options;
     for (const OptionBinding& binding : kBindings)
         std::visit(Overloaded{

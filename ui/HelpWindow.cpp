@@ -1,4 +1,4 @@
-#include "ui/Unit2.h"
+#include "ui/HelpWindow.h"
 
 #include <string_view>
 
@@ -11,7 +11,7 @@
 #include "win/Application.h"
 #include "win/Text.h"
 
-TForm2* Form2 = nullptr;
+HelpWindow* helpWindow = nullptr;
 
 namespace {
 
@@ -65,11 +65,11 @@ void FitCreditLine(const win::Control& memo) {
 
 }  // namespace
 
-win::FormDesign TForm2::Design() const {
+win::FormDesign HelpWindow::Design() const {
     return {Literal(u8"Помощь").str(), kClientWidth, kClientHeight, kWindowFont, true};
 }
 
-void TForm2::BuildControls() {
+void HelpWindow::BuildControls() {
     const HFONT textFont = Font(kTextFont);
     const HFONT nameFont = Font(kNameFont);
     const HFONT linkFont = Font(kLinkFont);
@@ -89,27 +89,27 @@ void TForm2::BuildControls() {
         const wchar_t* pointer;
     };
     const Row layout[] = {
-        {Memo1, {ID_Help_Memo1, Bounds{0, 0, kClientWidth, kClientHeight}, help::kHelpText.str(), WS_VSCROLL, textFont, text}, nullptr},
-        {Memo2, {ID_Help_Memo2, Bounds{1, 1, 373, 74}, help::CreditText(), 0, textFont, text}, IDC_ARROW},
-        {SText_Post, {ID_SText_Post, Bounds{80, 51, 200, 16}, help::kAuthorName.str(), SS_CENTER, linkFont, link}, IDC_HAND},
-        {SText_Site, {ID_SText_Site, Bounds{80, 32, 200, 16}, "", SS_CENTER, linkFont, link}, IDC_HAND},
-        {SText_PName, {ID_SText_PName, Bounds{72, 8, 0, 0}, kTitle.str(), 0, nameFont, name}, nullptr},
+        {credits, {ID_Credits, Bounds{0, 0, kClientWidth, kClientHeight}, help::kHelpText.str(), WS_VSCROLL, textFont, text}, nullptr},
+        {helpText, {ID_HelpText, Bounds{1, 1, 373, 74}, help::CreditText(), 0, textFont, text}, IDC_ARROW},
+        {mailLink, {ID_MailLink, Bounds{80, 51, 200, 16}, help::kAuthorName.str(), SS_CENTER, linkFont, link}, IDC_HAND},
+        {siteLink, {ID_SiteLink, Bounds{80, 32, 200, 16}, "", SS_CENTER, linkFont, link}, IDC_HAND},
+        {programName, {ID_ProgramName, Bounds{72, 8, 0, 0}, kTitle.str(), 0, nameFont, name}, nullptr},
     };
     for (const Row& row : layout) {
         Place(row.control, row.args);
         if (row.pointer) cursors_.emplace_back(row.control.Handle(), LoadCursorW(nullptr, row.pointer));
     }
-    FitToCaption(SText_PName);
-    FitCreditLine(Memo2);
+    FitToCaption(programName);
+    FitCreditLine(helpText);
 
-    SetFocusOrder({&Memo1});
+    SetFocusOrder({&credits});
 
-    Memo2.OnEnter = [this] { Memo2Enter(); };
-    SText_Site.OnClick = [this] { SText_SiteClick(); };
-    SText_Post.OnClick = [this] { SText_PostClick(); };
+    helpText.OnEnter = [this] { HelpTextEnter(); };
+    siteLink.OnClick = [this] { SiteLinkClick(); };
+    mailLink.OnClick = [this] { MailLinkClick(); };
 }
 
-LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // A child asks its parent first; the border and scroll bars keep theirs.
     if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT)
         for (const auto& [window, pointer] : cursors_)
@@ -120,21 +120,21 @@ LRESULT TForm2::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Form::HandleMessage(message, wParam, lParam);
 }
 
-void TForm2::FormCreate() {
-    SText_Site.SetText(help::kAuthorSite.view());
-    hints_.SetHint(SText_Site, kSiteHint.str() + help::kAuthorSite.str());
-    hints_.SetHint(SText_Post, kMailHint.str() + help::kAuthorMail.str());
+void HelpWindow::FormCreate() {
+    siteLink.SetText(help::kAuthorSite.view());
+    hints_.SetHint(siteLink, kSiteHint.str() + help::kAuthorSite.str());
+    hints_.SetHint(mailLink, kMailHint.str() + help::kAuthorMail.str());
 }
 
-bool TForm2::FormKeyDown(WORD key) {
+bool HelpWindow::FormKeyDown(WORD key) {
     if (key != VK_ESCAPE) return false;
     Close();  // not the main window: it only hides
     return true;
 }
 
 // The credit memo never keeps the focus or shows a caret.
-void TForm2::Memo2Enter() { FocusControl(Memo1); }
+void HelpWindow::HelpTextEnter() { FocusControl(credits); }
 
-void TForm2::SText_SiteClick() { OpenLink(Handle(), help::SiteTarget(help::kAuthorSite.view())); }
+void HelpWindow::SiteLinkClick() { OpenLink(Handle(), help::SiteTarget(help::kAuthorSite.view())); }
 
-void TForm2::SText_PostClick() { OpenLink(Handle(), help::MailTarget(help::kAuthorMail.view(), win::App().Title())); }
+void HelpWindow::MailLinkClick() { OpenLink(Handle(), help::MailTarget(help::kAuthorMail.view(), win::App().Title())); }

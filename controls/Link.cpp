@@ -1,4 +1,4 @@
-#include "win/Link.h"
+#include "controls/Link.h"
 
 #include <commctrl.h>
 

@@ -8,34 +8,34 @@
 #include "win/Form.h"
 #include "win/Static.h"
 
-class TForm1 : public win::Form {
+class MainWindow : public win::Form {
 public:
-    win::GroupBox GBox_Simv;
-    win::CheckBox CB_N;
-    win::CheckBox CB_LS;
-    win::CheckBox CB_LB;
-    win::CheckBox CB_RS;
-    win::CheckBox CB_RB;
-    win::CheckBox CB_Iskl;
-    win::CheckBox CB_O;
-    win::Edit Edit_Other;
-    win::GroupBox GBox_Kolvo;
-    win::Label Lab_Simv;
-    win::Label Lab_Strok;
-    win::SpinField RxSpin_Simv;
-    win::SpinField RxSpin_Strok;
-    win::GroupBox GBox_Save;
-    win::CheckBox CB_S;
-    TOutputMemo Memo1;
-    win::Button But_Start;
-    win::Button But_Help;
-    win::Button But_Close;
+    win::GroupBox charactersGroup;
+    win::CheckBox digitsBox;
+    win::CheckBox latinSmallBox;
+    win::CheckBox latinCapitalBox;
+    win::CheckBox russianSmallBox;
+    win::CheckBox russianCapitalBox;
+    win::CheckBox noRepeatsBox;
+    win::CheckBox otherBox;
+    win::Edit otherField;
+    win::GroupBox countsGroup;
+    win::Label lengthLabel;
+    win::Label countLabel;
+    win::SpinField lengthField;
+    win::SpinField countField;
+    win::GroupBox saveGroup;
+    win::CheckBox saveBox;
+    TOutputMemo outputArea;
+    win::Button generateButton;
+    win::Button helpButton;
+    win::Button closeButton;
 
     void FormCreate() override;
-    void CB_OClick();
-    void But_StartClick();
-    void But_HelpClick();
-    void But_CloseClick();
+    void OtherBoxClick();
+    void GenerateClick();
+    void HelpClick();
+    void CloseClick();
     void FormClose(win::CloseAction& action) override;
 
     // Puts the choices into the controls. A text's field takes the text and
@@ -55,4 +55,4 @@ private:
     void EnableTexts(const TOptionSet& options) const;
 };
 
-extern TForm1* Form1;
+extern MainWindow* mainWindow;

@@ -5,26 +5,26 @@
 #include <utility>
 #include <vector>
 
-#include "controls/ReadOnlyMemo.h"
+#include "controls/Link.h"
 #include "win/Form.h"
-#include "win/Link.h"
+#include "win/ReadOnlyMemo.h"
 #include "win/Shell.h"
 #include "win/Static.h"
 #include "win/Tooltip.h"
 
-class TForm2 : public win::Form {
+class HelpWindow : public win::Form {
 public:
-    win::ReadOnlyMemo Memo1;
-    win::FlatReadOnlyMemo Memo2;
-    win::StaticText SText_PName;
-    win::Link SText_Post;
-    win::Link SText_Site;
+    win::ReadOnlyMemo credits;
+    win::FlatReadOnlyMemo helpText;
+    win::StaticText programName;
+    win::Link mailLink;
+    win::Link siteLink;
 
     void FormCreate() override;
     bool FormKeyDown(WORD key) override;
-    void Memo2Enter();
-    void SText_SiteClick();
-    void SText_PostClick();
+    void HelpTextEnter();
+    void SiteLinkClick();
+    void MailLinkClick();
 
     // How a link's target (cp1251) reaches the shell; a test may put a
     // recorder here in place of the real call.
@@ -43,4 +43,4 @@ private:
     std::vector<std::pair<HWND, HCURSOR>> cursors_;
 };
 
-extern TForm2* Form2;
+extern HelpWindow* helpWindow;
