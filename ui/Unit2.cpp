@@ -30,6 +30,8 @@ constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 423;
 
+// What a screen reader calls a link's click, as Russian Windows does.
+constexpr auto kLinkAction = Literal(u8"Перейти");
 constexpr auto kSiteHint = Literal(u8"Посетить сайт автора:\r\n");
 constexpr auto kMailHint = Literal(u8"Написать автору:\r\n");
 
@@ -64,6 +66,8 @@ void FitCreditLine(const win::Control& memo) {
 }
 
 }  // namespace
+
+TForm2::TForm2() : SText_Post(kLinkAction.str()), SText_Site(kLinkAction.str()) {}
 
 win::FormDesign TForm2::Design() const {
     return {Literal(u8"Помощь").str(), kClientWidth, kClientHeight, kWindowFont, true};

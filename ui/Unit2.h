@@ -20,6 +20,7 @@ public:
     win::Link SText_Post;
     win::Link SText_Site;
 
+    TForm2();
     void FormCreate() override;
     bool FormKeyDown(WORD key) override;
     void Memo2Enter();

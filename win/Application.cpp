@@ -10,7 +10,6 @@ namespace win {
 
 namespace {
 
-constexpr wchar_t kApplicationClass[] = L"VantrelApplication";
 // A caption, system menu and minimise box give the taskbar button its menu;
 // with no size the window itself is never seen.
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -36,7 +35,7 @@ void Application::SetTitle(std::string cp1251) {
 
 HWND Application::Handle() {
     if (hwnd_) return hwnd_;
-    const ATOM atom = ClassAtomOf<Application>({kApplicationClass, 0, IDC_ARROW, L"MAINICON"});
+    const ATOM atom = ClassAtomOf<Application>({classes_.applicationClass, 0, IDC_ARROW, classes_.icon});
     CreateWindowExW(0, MAKEINTATOM(atom), Widen(title_).c_str(), kApplicationStyle, GetSystemMetrics(SM_CXSCREEN) / 2,
                     GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw std::runtime_error("Error creating window");

@@ -16,10 +16,23 @@
 
 namespace win {
 
+// What other programs know a program's windows by: the class names of its
+// application window and of its forms, and the icon group of its executable
+// that both show.
+struct WindowClasses {
+    const wchar_t* applicationClass = nullptr;
+    const wchar_t* formClass = nullptr;
+    const wchar_t* icon = nullptr;
+};
+
 class Application {
 public:
     void SetTitle(std::string cp1251);
     const std::string& Title() const { return title_; }
+
+    // Before the first window is made: each class is registered once.
+    void SetWindowClasses(const WindowClasses& classes) { classes_ = classes; }
+    const WindowClasses& Classes() const { return classes_; }
 
     // The application window, made at first use.
     HWND Handle();
@@ -69,6 +82,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND lastActive_ = nullptr;  // the active window when the program was minimised
     std::string title_;
+    WindowClasses classes_;
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
 };
