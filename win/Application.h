@@ -2,6 +2,11 @@
 // The application object: the title, the windows it owns, the message loop
 // with the dialog keys, and the default handler of errors.
 //
+// The forms' dialog keys reach them through a message filter hook: the modal
+// loops of message boxes and dialog boxes hand it each message before they
+// dispatch it, and our own loop does the same. So Escape, Tab and Enter work
+// in a window that stays enabled while another one shows a message box.
+//
 // Its own window has no size and is never seen: it carries the program's
 // taskbar button and owns every form. Owned by it side by side, the forms can
 // come in front of one another, and minimising the program leaves only the
@@ -80,6 +85,7 @@ private:
     void ActivateLastForm() const;
 
     HWND hwnd_ = nullptr;
+    HHOOK messageFilter_ = nullptr;  // the forms' dialog keys, in every message loop of this thread
     HWND lastActive_ = nullptr;  // the active window when the program was minimised
     std::string title_;
     WindowClasses classes_;

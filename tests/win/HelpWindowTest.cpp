@@ -375,6 +375,90 @@ TEST_F(HelpWindowTest, EscapeAndTheCloseButtonHideTheWindowWithoutDestroyingIt) 
     }
 }
 
+// What a script run inside a message box's own loop saw.
+struct ModalScript {
+    TForm2* help = nullptr;
+    HWND main = nullptr;
+    std::vector<HWND> targets;  // where Escape is sent, one after another
+    std::size_t next = 0;
+    bool escapeSent = false;
+    HWND box = nullptr;
+    std::vector<bool> hiddenAfterEscape;
+    std::vector<HWND> activeAfterEscape;
+    bool boxOpenAtTheEnd = false;
+    HWND boxOwnerAtTheEnd = nullptr;
+    bool mainEnabledAtTheEnd = true;
+    int ticks = 0;
+};
+ModalScript* script = nullptr;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    wchar_t windowClass[16];
+    GetClassNameW(window, windowClass, 16);
+    if (std::wstring(windowClass) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// A timer's tick, dispatched by the message box's loop: each tick takes one
+// step once the last one has been handled. A posted message is always taken
+// from the queue before the next tick, so a key sent at one tick has been
+// through the box's loop at the next.
+void CALLBACK ModalScriptStep(HWND, UINT, UINT_PTR timer, DWORD) {
+    ModalScript& s = *script;
+    if (!s.box) EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&s.box));
+    if (s.box && s.escapeSent) {
+        s.hiddenAfterEscape.push_back(!IsWindowVisible(s.help->Handle()));
+        s.activeAfterEscape.push_back(GetActiveWindow());
+        s.escapeSent = false;
+        ++s.next;
+    }
+    // The box keeps the loop running until the script closes it; should the
+    // box never show, the script gives up rather than hang the tests.
+    const bool givingUp = ++s.ticks > 2000;
+    if (s.box && s.next < s.targets.size() && !givingUp) {
+        // The user turns to the help window, which the box leaves enabled.
+        s.help->ShowInFront();
+        PostMessageW(s.targets[s.next], WM_KEYDOWN, VK_ESCAPE, 1);
+        s.escapeSent = true;
+        return;
+    }
+    if (!s.box && !givingUp) return;
+    KillTimer(nullptr, timer);
+    if (s.box) {
+        s.boxOpenAtTheEnd = IsWindow(s.box) && IsWindowVisible(s.box);
+        s.boxOwnerAtTheEnd = GetWindow(s.box, GW_OWNER);
+        s.mainEnabledAtTheEnd = IsWindowEnabled(s.main);
+        PostMessageW(s.box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+TEST_F(HelpWindowTest, EscapeHidesTheWindowWhileAMessageBoxOfTheMainWindowIsOpen) {
+    ModalScript s;
+    s.help = form2;
+    s.main = form1->Handle();
+    // Whichever of its controls has the focus, or the window itself.
+    s.targets = {Child(ID_Help_Memo1), Child(ID_Help_Memo2), Child(ID_SText_Post), form2->Handle()};
+    script = &s;
+    SetForegroundWindow(form1->Handle());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), form1->Handle());
+    SetTimer(nullptr, 0, 10, &ModalScriptStep);
+    win::App().ShowMessage("box", MB_OK);  // returns once the script has closed the box
+    script = nullptr;
+
+    ASSERT_TRUE(s.box) << "the message box showed";
+    ASSERT_EQ(s.hiddenAfterEscape.size(), s.targets.size());
+    for (std::size_t i = 0; i < s.targets.size(); ++i) {
+        EXPECT_TRUE(s.hiddenAfterEscape[i]) << "target " << i;
+        EXPECT_EQ(s.activeAfterEscape[i], s.box) << "target " << i << ": the keys go to the box again";
+    }
+    EXPECT_TRUE(s.boxOpenAtTheEnd) << "the box stays open";
+    EXPECT_EQ(s.boxOwnerAtTheEnd, form1->Handle()) << "with the main window";
+    EXPECT_FALSE(s.mainEnabledAtTheEnd) << "which it keeps disabled";
+    EXPECT_FALSE(IsWindow(s.box));
+}
+
 TEST_F(HelpWindowTest, FirstShowingCentresAndLaterShowingsKeepPlaceAndScrollPosition) {
     ShowHelp();
     RECT frame;
