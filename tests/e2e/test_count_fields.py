@@ -15,6 +15,7 @@ import harness  # noqa: E402
 SIMV, STROK = "ID_RxSpin_Simv", "ID_RxSpin_Strok"
 HINT = "Введи число от 1 до 1024"
 FIRST_REPEAT_S, REPEAT_S = 0.4, 0.1
+CYRILLIC_YA = 0x6D1  # the X keysym of "я"
 
 
 class BellCounter:
@@ -65,6 +66,46 @@ class BellCounter:
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
+
+
+def give_a_key(keysym):
+    """Puts a keysym (a letter the keyboard map lacks) on a free key of the X
+    keyboard for good, before the program starts. Typed without it, xdotool
+    maps a key for the moment and types it at once, and on a busy machine
+    Wine may read the key before it has heard of the new map."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise harness.HarnessError("cannot open the X display to map a key")
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+        per = ctypes.c_int()
+        count = high.value - low.value + 1
+        syms = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+        table = [syms[i] for i in range(count * per.value)]
+        x11.XFree(syms)
+        rows = [table[i * per.value:(i + 1) * per.value] for i in range(count)]
+        if any(keysym in row for row in rows):
+            return
+        free = next((low.value + i for i, row in enumerate(rows) if not any(row)), None)
+        if free is None:
+            raise harness.HarnessError("no free key on the X keyboard")
+        new = (ctypes.c_ulong * per.value)(*([keysym, keysym] + [0] * (per.value - 2)))
+        x11.XChangeKeyboardMapping(display, free, per.value, new, 1)
+        x11.XSync(display, 0)
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def grab(x, y, width, height):
@@ -170,6 +211,7 @@ class CountFieldsTest(harness.E2ETestCase):
     # -- typing -----------------------------------------------------------------
 
     def test_typing_takes_digits_and_signs_refuses_the_rest_with_a_beep(self):
+        give_a_key(CYRILLIC_YA)
         app = self.start()
         bells = self.bells()
         app.tab_to(SIMV)
