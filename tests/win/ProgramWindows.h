@@ -7,6 +7,7 @@
 #include "ui/Title.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/WindowClasses.h"
 #include "win/Application.h"
 
 namespace wintest {
@@ -15,6 +16,7 @@ class ProgramWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win::App().SetTitle(kTitle.str());
+        win::App().SetWindowClasses(kWindowClasses);
         win::App().CreateForm(Form1);
         win::App().CreateForm(Form2);
         form1 = Form1;
