@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/Title.h"
+#include "ui/WindowClasses.h"
 #include "win/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -15,6 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     win::Application& application = win::App();
     application.SetTitle(kTitle.str());
+    application.SetWindowClasses(kWindowClasses);
     application.CreateForm(mainWindow);  // the first window created is the main window
     application.CreateForm(helpWindow);
     application.Run();

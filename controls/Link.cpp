@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "common/Cp1251.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
@@ -11,29 +10,32 @@ namespace win {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-// The default action of a link on Russian Windows.
-constexpr auto kJump = cp1251::Literal(u8"Перейти");
 
 class LinkAccessible final : public Accessible {
 public:
-    explicit LinkAccessible(HWND window) : Accessible(window) {}
+    LinkAccessible(HWND window, std::wstring defaultAction)
+        : Accessible(window), defaultAction_(std::move(defaultAction)) {}
 
 private:
     long Role(long) const override { return ROLE_SYSTEM_LINK; }
     long State(long) const override { return WindowState() | STATE_SYSTEM_LINKED; }
     std::wstring Name(long) const override { return OneLine(Widen(Window(Handle()).Text())); }
-    std::wstring DefaultAction(long) const override { return Widen(kJump.view()); }
+    std::wstring DefaultAction(long) const override { return defaultAction_; }
     // As a click: the form hears of it after this call has returned, so that
     // a screen reader is not held up while the shell opens the target.
     void DoDefaultAction(long) override {
         PostMessageW(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Handle()), STN_CLICKED),
                      reinterpret_cast<LPARAM>(Handle()));
     }
+
+    // A copy: clients may hold the object after the link has gone.
+    const std::wstring defaultAction_;
 };
 
 }  // namespace
 
-Link::Link() : accessible_([this] { return new LinkAccessible(hwnd_); }) {}
+Link::Link(std::string defaultAction)
+    : defaultAction_(Widen(defaultAction)), accessible_([this] { return new LinkAccessible(hwnd_, defaultAction_); }) {}
 
 Link::~Link() {
     if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, &Link::Subclass, kSubclassId);

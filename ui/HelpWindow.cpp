@@ -30,6 +30,8 @@ constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr int kClientWidth = 392;
 constexpr int kClientHeight = 423;
 
+// What a screen reader calls a link's click, as Russian Windows does.
+constexpr auto kLinkAction = Literal(u8"Перейти");
 constexpr auto kSiteHint = Literal(u8"Посетить сайт автора:\r\n");
 constexpr auto kMailHint = Literal(u8"Написать автору:\r\n");
 
@@ -65,6 +67,8 @@ void FitCreditLine(const win::Control& memo) {
 
 }  // namespace
 
+HelpWindow::HelpWindow() : mailLink(kLinkAction.str()), siteLink(kLinkAction.str()) {}
+
 win::FormDesign HelpWindow::Design() const {
     return {Literal(u8"Помощь").str(), kClientWidth, kClientHeight, kWindowFont, true};
 }
@@ -89,8 +93,8 @@ void HelpWindow::BuildControls() {
         const wchar_t* pointer;
     };
     const Row layout[] = {
-        {credits, {ID_Credits, Bounds{0, 0, kClientWidth, kClientHeight}, help::kHelpText.str(), WS_VSCROLL, textFont, text}, nullptr},
-        {helpText, {ID_HelpText, Bounds{1, 1, 373, 74}, help::CreditText(), 0, textFont, text}, IDC_ARROW},
+        {helpText, {ID_HelpText, Bounds{0, 0, kClientWidth, kClientHeight}, help::kHelpText.str(), WS_VSCROLL, textFont, text}, nullptr},
+        {credits, {ID_Credits, Bounds{1, 1, 373, 74}, help::CreditText(), 0, textFont, text}, IDC_ARROW},
         {mailLink, {ID_MailLink, Bounds{80, 51, 200, 16}, help::kAuthorName.str(), SS_CENTER, linkFont, link}, IDC_HAND},
         {siteLink, {ID_SiteLink, Bounds{80, 32, 200, 16}, "", SS_CENTER, linkFont, link}, IDC_HAND},
         {programName, {ID_ProgramName, Bounds{72, 8, 0, 0}, kTitle.str(), 0, nameFont, name}, nullptr},
@@ -100,11 +104,11 @@ void HelpWindow::BuildControls() {
         if (row.pointer) cursors_.emplace_back(row.control.Handle(), LoadCursorW(nullptr, row.pointer));
     }
     FitToCaption(programName);
-    FitCreditLine(helpText);
+    FitCreditLine(credits);
 
-    SetFocusOrder({&credits});
+    SetFocusOrder({&helpText});
 
-    helpText.OnEnter = [this] { HelpTextEnter(); };
+    credits.OnEnter = [this] { CreditsEnter(); };
     siteLink.OnClick = [this] { SiteLinkClick(); };
     mailLink.OnClick = [this] { MailLinkClick(); };
 }
@@ -133,7 +137,7 @@ bool HelpWindow::FormKeyDown(WORD key) {
 }
 
 // The credit memo never keeps the focus or shows a caret.
-void HelpWindow::HelpTextEnter() { FocusControl(credits); }
+void HelpWindow::CreditsEnter() { FocusControl(helpText); }
 
 void HelpWindow::SiteLinkClick() { OpenLink(Handle(), help::SiteTarget(help::kAuthorSite.view())); }
 

@@ -14,15 +14,16 @@
 
 class HelpWindow : public win::Form {
 public:
-    win::ReadOnlyMemo credits;
-    win::FlatReadOnlyMemo helpText;
+    win::ReadOnlyMemo helpText;
+    win::FlatReadOnlyMemo credits;
     win::StaticText programName;
     win::Link mailLink;
     win::Link siteLink;
 
+    HelpWindow();
     void FormCreate() override;
     bool FormKeyDown(WORD key) override;
-    void HelpTextEnter();
+    void CreditsEnter();
     void SiteLinkClick();
     void MailLinkClick();
 

@@ -26,8 +26,8 @@
 #define ID_CloseButton 1020
 
 // Help window (helpWindow).
-#define ID_Credits 2001
-#define ID_HelpText 2002
+#define ID_HelpText 2001
+#define ID_Credits 2002
 #define ID_ProgramName 2003
 #define ID_SiteLink 2004
 #define ID_MailLink 2005

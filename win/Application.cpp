@@ -10,10 +10,27 @@ namespace win {
 
 namespace {
 
-constexpr wchar_t kApplicationClass[] = L"VantrelApplication";
 // A caption, system menu and minimise box give the taskbar button its menu;
 // with no size the window itself is never seen.
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// The code under which our own message loop hands messages to the filter
+// (modal loops use MSGF_DIALOGBOX, menus MSGF_MENU, ...).
+constexpr int kOwnLoop = MSGF_USER + 1;
+
+LRESULT CALLBACK FilterMessage(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_DIALOGBOX || code == kOwnLoop) {
+        try {
+            const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+            Form* form = Form::FromHandle(GetAncestor(message.hwnd, GA_ROOT));
+            if (form && form->PreTranslateKey(message)) return TRUE;
+        } catch (...) {
+            App().HandleException();
+            return TRUE;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 int StartupShowCommand() {
     STARTUPINFOW info{};
@@ -36,10 +53,11 @@ void Application::SetTitle(std::string cp1251) {
 
 HWND Application::Handle() {
     if (hwnd_) return hwnd_;
-    const ATOM atom = ClassAtomOf<Application>({kApplicationClass, 0, IDC_ARROW, L"MAINICON"});
+    const ATOM atom = ClassAtomOf<Application>({classes_.applicationClass, 0, IDC_ARROW, classes_.icon});
     CreateWindowExW(0, MAKEINTATOM(atom), Widen(title_).c_str(), kApplicationStyle, GetSystemMetrics(SM_CXSCREEN) / 2,
                     GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw std::runtime_error("Error creating window");
+    messageFilter_ = SetWindowsHookExW(WH_MSGFILTER, &FilterMessage, nullptr, GetCurrentThreadId());
     return hwnd_;
 }
 
@@ -109,8 +127,7 @@ void Application::Run() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         try {
-            Form* form = Form::FromHandle(GetAncestor(message.hwnd, GA_ROOT));
-            if (form && form->PreTranslateKey(message)) continue;
+            if (CallMsgFilterW(&message, kOwnLoop)) continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         } catch (...) {
@@ -142,6 +159,8 @@ void Application::DestroyForms() {
     mainForm_ = nullptr;
     if (hwnd_) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
+    if (messageFilter_) UnhookWindowsHookEx(messageFilter_);
+    messageFilter_ = nullptr;
 }
 
 void Application::EndSession() {

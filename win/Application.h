@@ -2,6 +2,11 @@
 // The application object: the title, the windows it owns, the message loop
 // with the dialog keys, and the default handler of errors.
 //
+// The forms' dialog keys reach them through a message filter hook: the modal
+// loops of message boxes and dialog boxes hand it each message before they
+// dispatch it, and our own loop does the same. So Escape, Tab and Enter work
+// in a window that stays enabled while another one shows a message box.
+//
 // Its own window has no size and is never seen: it carries the program's
 // taskbar button and owns every form. Owned by it side by side, the forms can
 // come in front of one another, and minimising the program leaves only the
@@ -16,10 +21,23 @@
 
 namespace win {
 
+// What other programs know a program's windows by: the class names of its
+// application window and of its forms, and the icon group of its executable
+// that both show.
+struct WindowClasses {
+    const wchar_t* applicationClass = nullptr;
+    const wchar_t* formClass = nullptr;
+    const wchar_t* icon = nullptr;
+};
+
 class Application {
 public:
     void SetTitle(std::string cp1251);
     const std::string& Title() const { return title_; }
+
+    // Before the first window is made: each class is registered once.
+    void SetWindowClasses(const WindowClasses& classes) { classes_ = classes; }
+    const WindowClasses& Classes() const { return classes_; }
 
     // The application window, made at first use.
     HWND Handle();
@@ -67,8 +85,10 @@ private:
     void ActivateLastForm() const;
 
     HWND hwnd_ = nullptr;
+    HHOOK messageFilter_ = nullptr;  // the forms' dialog keys, in every message loop of this thread
     HWND lastActive_ = nullptr;  // the active window when the program was minimised
     std::string title_;
+    WindowClasses classes_;
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;
 };

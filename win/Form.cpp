@@ -13,14 +13,14 @@ namespace win {
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"VantrelForm";
 // A fixed border with the system menu, minimise and close, no maximise.
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 }  // namespace
 
 ATOM Form::ClassAtom() {
-    return ClassAtomOf<Form>({kFormClass, 0, IDC_ARROW, L"MAINICON", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+    const WindowClasses& classes = App().Classes();
+    return ClassAtomOf<Form>({classes.formClass, 0, IDC_ARROW, classes.icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 }
 
 namespace {

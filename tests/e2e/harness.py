@@ -122,6 +122,22 @@ def xdotool(*args, check=True):
     return r.stdout
 
 
+def set_key_repeat(on):
+    """Turns the X server's repeat of a held key on or off. The tests keep it
+    off: on a busy machine a key's press and its release can lie far enough
+    apart for the server to repeat the key, which would press it twice."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XAutoRepeatOn.argtypes = x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise HarnessError("cannot open the X display to set the key repeat")
+    (x11.XAutoRepeatOn if on else x11.XAutoRepeatOff)(display)
+    x11.XCloseDisplay(display)  # sends the request
+
+
 def press(*keys):
     """Presses keys one after another, e.g. press("Tab", "shift+Tab", "alt+F4")."""
     xdotool("key", "--delay", "30", *keys)
@@ -337,6 +353,11 @@ class Inspector:
 
     def metrics(self):
         return self.must("metrics")
+
+    def window_at(self, x, y):
+        """The window that a click at that screen point would reach, and its
+        top-level window: {"hwnd": ..., "root": ...}."""
+        return self.must("at %d %d" % (x, y))
 
     def launch(self, show, exe):
         return self.must("launch %d %s" % (show, to_windows_path(exe)))["pid"]
@@ -618,9 +639,15 @@ class App:
                 if w["visible"] and w["hwnd"] != self.hwnd and w["class"] != APP_CLASS]
 
     def wait_dialog(self, title=None, timeout=DEFAULT_TIMEOUT):
-        found = self.wait_for(lambda: self.dialogs(title), "a window captioned %r" % (title or self.title),
-                              timeout=timeout)
-        return found[0]
+        """Waits until a window of ours with that caption (default: the
+        program's title) is shown and in front, the foreground window that
+        key presses reach, and returns its description."""
+        def in_front():
+            for w in self.dialogs(title):
+                if self.insp.focus(w["hwnd"])["foreground"] == w["hwnd"]:
+                    return w
+            return None
+        return self.wait_for(in_front, "a window captioned %r in front" % (title or self.title), timeout=timeout)
 
     def read_dialog(self, hwnd):
         """What a message box shows: its text, its buttons and whether it
@@ -646,8 +673,30 @@ class App:
         type_text(text)
 
     def click(self, name, button=1):
-        """Clicks the centre of a control of the main window."""
-        mouse_click(*center(self.control(name)["rect"]), button=button)
+        """Clicks the centre of a control of the main window, once nothing
+        lies over the main window there."""
+        self.click_window(self.hwnd_of(name), button=button, exact=False)
+
+    def click_window(self, hwnd, button=1, exact=True, timeout=DEFAULT_TIMEOUT):
+        """Clicks the centre of a window once a click there reaches it: the
+        pointer is there and no other window (a hint, a window come in front)
+        lies over that point. With exact False it is enough that the point
+        lies in the window's top-level window (a group box lets the controls
+        on it take their own clicks)."""
+        info = self.info(hwnd)
+        x, y = center(info["rect"])
+        root = hwnd
+        while not exact and self.info(root)["parent"]:
+            root = self.info(root)["parent"]
+
+        def reaches():
+            at = self.insp.window_at(x, y)
+            return at["hwnd"] == hwnd if exact else at["root"] == root
+
+        mouse_move(x, y)
+        self.wait_for(reaches, lambda: "a click at (%d, %d) to reach window %d, not %r"
+                      % (x, y, hwnd, self.insp.window_at(x, y)), timeout=timeout)
+        xdotool("click", button)
 
     def press_on(self, name, button=1):
         mouse_down(*center(self.control(name)["rect"]), button=button)
@@ -676,6 +725,9 @@ class E2ETestCase(unittest.TestCase):
     def setUpClass(cls):
         super().setUpClass()
         put_extra_keys_on_the_keyboard()
+
+    def setUp(self):
+        set_key_repeat(False)
 
     def start_app(self, activate=True, **kw):
         app = App(**kw)

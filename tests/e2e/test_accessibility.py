@@ -111,13 +111,13 @@ class AccessibilityTest(harness.E2ETestCase):
         window = app.wait_dialog(HELP_TITLE)["hwnd"]
         by_id = {c["id"]: c["hwnd"] for c in app.insp.tree(window)}
         hwnd = {name: by_id[app.ids[name]] for name in
-                ("ID_ProgramName", "ID_SiteLink", "ID_MailLink", "ID_HelpText", "ID_Credits")}
+                ("ID_ProgramName", "ID_SiteLink", "ID_MailLink", "ID_Credits", "ID_HelpText")}
 
         # The window's own object lists its children in reading order.
         children = app.insp.object(window)["children"]
         self.assertEqual([c.get("hwnd") for c in children],
                          [hwnd[n] for n in ("ID_ProgramName", "ID_SiteLink", "ID_MailLink",
-                                            "ID_HelpText", "ID_Credits")])
+                                            "ID_Credits", "ID_HelpText")])
 
         for name in ("ID_SiteLink", "ID_MailLink"):
             with self.subTest(link=name):

@@ -138,6 +138,28 @@ class CountFieldsTest(harness.E2ETestCase):
         left, top, size = self.button_square(app, name)
         return grab(left, top, size, size)
 
+    def painted_button(self, app, name):
+        """The button's pixels once it is painted (its upper half shows an
+        edge and an arrow), else None."""
+        pixels = self.grab_button(app, name)
+        return pixels if len(set(self.halves(pixels)[0])) > 2 else None
+
+    def settle(self, app, name):
+        """Waits until the program has handled every key and mouse action sent
+        so far. A Home or End goes after them; it puts the caret of the
+        focused field where nothing else does (a step selects the whole
+        text), and the program handles its input in the order it came."""
+        app.wait_focus(name)
+        if self.field_sel(app, name) == (0, 0):
+            def at_end():
+                length = len(app.count_text(name))
+                return length > 0 and self.field_sel(app, name) == (length, length)
+            app.key("End")
+            app.wait_for(at_end, "End after the input before it")
+        else:
+            app.key("Home")
+            app.wait_for(lambda: self.field_sel(app, name) == (0, 0), "Home after the input before it")
+
     def wait_generated(self, app, previous):
         def done():
             text = app.text("ID_OutputArea")
@@ -254,11 +276,13 @@ class CountFieldsTest(harness.E2ETestCase):
     def test_a_held_arrow_key_repeats_the_step(self):
         app = self.start()
         self.retype(app, STROK, "1")
+        harness.set_key_repeat(True)
         harness.hold("Up")
         try:
             app.wait_for(lambda: int(app.count_text(STROK)) >= 5, "the held key to step on and on")
         finally:
             harness.release("Up")
+            harness.set_key_repeat(False)
 
     # -- the spin button ---------------------------------------------------------
 
@@ -291,42 +315,43 @@ class CountFieldsTest(harness.E2ETestCase):
 
     def test_held_button_repeats_draws_pressed_and_pauses_off_its_half(self):
         app = self.start()
-        released = self.grab_button(app, SIMV)
+        released = app.wait_for(lambda: self.painted_button(app, SIMV), "the spin button to be painted")
         released_up, released_down = self.halves(released)
-        self.assertGreater(len(set(released_up)), 2, "the upper half shows an edge and an arrow")
 
-        # A short press steps once: the repeat waits 400 ms.
-        harness.mouse_down(*self.button_point(app, SIMV, 2, 2))
-        pressed_at = time.monotonic()
+        # A short press steps once: the repeat waits 400 ms. Pressed and
+        # released in one go, the program meets the release before any repeat
+        # could be due, however busy the machine.
+        point = self.button_point(app, SIMV, 2, 2)
+        harness.mouse_move(*point)
+        harness.xdotool("mousedown", 1, "mouseup", 1)
         self.wait_count(app, SIMV, "6")
-        harness.mouse_up()
-        short = time.monotonic() - pressed_at
-        time.sleep(0.6)
-        if short < FIRST_REPEAT_S - 0.1:
-            self.assertEqual(self.count(app, SIMV), "6", "released after %.0f ms" % (short * 1000))
+        self.settle(app, SIMV)
+        self.assertEqual(self.count(app, SIMV), "6")
 
-        # Held: the upper half drawn pressed, the lower as before; the step repeats.
+        # Held: the upper half drawn pressed, the lower as before; the step
+        # repeats, the first time no sooner than 400 ms after the press.
         self.retype(app, SIMV, "1")
-        harness.mouse_down(*self.button_point(app, SIMV, 2, 2))
-        pressed_at = time.monotonic()
-        pressed_up, pressed_down = self.halves(self.grab_button(app, SIMV))
-        self.assertNotEqual(pressed_up, released_up, "the pressed half is drawn pressed")
+        sent = time.monotonic()  # before the press: the program sees it later
+        harness.mouse_down(*point)
+        self.wait_count(app, SIMV, "2")
+        def drawn_pressed():
+            halves = self.halves(self.grab_button(app, SIMV))
+            return halves if halves[0] != released_up else None
+        pressed_up, pressed_down = app.wait_for(drawn_pressed, "the pressed half to be drawn pressed")
         self.assertEqual(pressed_down, released_down, "the other half is not")
-        time.sleep(1.5 - (time.monotonic() - pressed_at))
-        held = time.monotonic() - pressed_at
+        app.wait_for(lambda: int(app.count_text(SIMV)) >= 3, "the first repeat")
+        self.assertGreaterEqual(time.monotonic() - sent, FIRST_REPEAT_S, "the first repeat waits 400 ms")
+        app.wait_for(lambda: int(app.count_text(SIMV)) >= 6, "the step to repeat on and on")
         harness.mouse_up()
-        time.sleep(0.3)
+        self.settle(app, SIMV)
+        held = time.monotonic() - sent  # the program saw no longer a press
         steps = int(self.count(app, SIMV)) - 1
-        # One step at the press, one at 400 ms, then one per 100 ms; a busy
-        # machine may lose a few ticks, never gain one.
-        repeats = 1 + int((held - FIRST_REPEAT_S) / REPEAT_S)
-        most = 1 + repeats + 1
-        least = 1 + int(repeats * 0.7)
-        self.assertLessEqual(steps, most, "held %.0f ms" % (held * 1000))
-        self.assertGreaterEqual(steps, least, "held %.0f ms" % (held * 1000))
-        time.sleep(0.5)
+        # One step at the press, one at 400 ms, then one per 100 ms; timers
+        # never fire early, so this bound holds on any machine.
+        most = 2 + int((held - FIRST_REPEAT_S) / (REPEAT_S * 0.9))
+        self.assertLessEqual(steps, most, "held at most %.0f ms" % (held * 1000))
+        app.wait_for(lambda: self.grab_button(app, SIMV) == released, "the button to be drawn released")
         self.assertEqual(int(self.count(app, SIMV)) - 1, steps, "released, the repeat ends")
-        self.assertEqual(self.grab_button(app, SIMV), released, "released, the button is drawn released")
 
         # Off the pressed half the repeat pauses and the button is drawn
         # released; back on it, the repeat goes on.
@@ -335,11 +360,11 @@ class CountFieldsTest(harness.E2ETestCase):
         down_point = self.button_point(app, SIMV, size - 3, size - 3)
         harness.mouse_down(*down_point)
         self.wait_count(app, SIMV, "499")
-        harness.mouse_move(*self.button_point(app, SIMV, 2, 2))
-        time.sleep(0.2)
+        harness.mouse_move(*point)
+        self.settle(app, SIMV)  # the pointer has left the pressed half
         paused = self.count(app, SIMV)
-        self.assertEqual(self.grab_button(app, SIMV), released)
-        time.sleep(0.8)
+        app.wait_for(lambda: self.grab_button(app, SIMV) == released, "the button to be drawn released")
+        time.sleep(0.8)  # eight repeats' time: nothing may happen
         self.assertEqual(self.count(app, SIMV), paused, "no step while off the pressed half")
         harness.mouse_move(*down_point)
         app.wait_for(lambda: int(app.count_text(SIMV)) <= int(paused) - 2, "the repeat to go on")

@@ -78,6 +78,11 @@ LIME = (0, 255, 0)
 HANDLER = """#!/bin/sh
 printf '%%s %%s\\n' %s "$*" >> "$VANTREL_LINK_LOG"
 """
+# What the stand-ins are given. Wine's shell hands the targets on in its
+# canonical form: a slash after the host name, the blanks of the subject
+# encoded.
+SITE_CALL = "xdg-open http://www.vantrel-soft.example/"
+MAIL_CALL = "xdg-email mailto:author@vantrel-soft.example?subject=Vantrel%20%20ver%201.1"
 
 
 class HelpWindowTest(harness.E2ETestCase):
@@ -118,7 +123,7 @@ class HelpWindowTest(harness.E2ETestCase):
         self.assertEqual((info["owner"], app.info()["owner"]), (application["hwnd"], application["hwnd"]))
         self.assertEqual(app.insp.focus(window)["foreground"], window)
         c = self.controls(app, window)
-        self.wait_focus_in(app, window, c["ID_Credits"])
+        self.wait_focus_in(app, window, c["ID_HelpText"])
 
         # Centred on the desktop at its first showing, with a 392 x 423 client area.
         rect, client = info["rect"], info["client"]
@@ -128,23 +133,23 @@ class HelpWindowTest(harness.E2ETestCase):
                                                        max(0, (m["virtual_height"] - height) // 2)))
         self.assertEqual((client["right"] - client["left"], client["bottom"] - client["top"]), (392, 423))
 
-        self.assertEqual(app.insp.text(c["ID_Credits"]), "".join(line + "\r\n" for line in HELP_LINES))
+        self.assertEqual(app.insp.text(c["ID_HelpText"]), "".join(line + "\r\n" for line in HELP_LINES))
         self.assertEqual(app.insp.text(c["ID_ProgramName"]), "Vantrel  ver 1.1")
         site = app.insp.text(c["ID_SiteLink"])
         self.assertNotEqual(site, site.lower(), "the web address shows in its own letter case")
         self.assertTrue(app.insp.text(c["ID_MailLink"]))
-        credits = app.insp.text(c["ID_HelpText"]).split("\r\n")
+        credits = app.insp.text(c["ID_Credits"]).split("\r\n")
         self.assertEqual(credits[:3], ["", "", ""])
         self.assertRegex(credits[3], "^     \\S+ {20,}" + DATE + "$")
         if self.LANG == RU:  # the font of the design: the date 73 blanks after the place
             self.assertTrue(credits[3].endswith(" " * 73 + DATE))
         # The credit line fits the memo without wrapping: all four lines show.
-        self.assertEqual(app.insp.sel(c["ID_HelpText"])["lines"], 5)
+        self.assertEqual(app.insp.sel(c["ID_Credits"])["lines"], 5)
 
     def test_escape_and_close_button_hide_it_and_help_brings_it_back_as_it_was(self):
         app = self.start()
         window = self.show_help(app)
-        memo = self.controls(app, window)["ID_Credits"]
+        memo = self.controls(app, window)["ID_HelpText"]
         self.wait_focus_in(app, window, memo)
 
         # The user scrolls the text with the wheel and moves the window aside.
@@ -183,22 +188,34 @@ class HelpWindowTest(harness.E2ETestCase):
         app = self.start()
         window = self.show_help(app)
         c = self.controls(app, window)
-        memo = c["ID_Credits"]
+        memo = c["ID_HelpText"]
         self.wait_focus_in(app, window, memo)
         app.key("ctrl+End")  # moves the caret, so that a stray click would show in the selection
         app.wait_for(lambda: app.insp.sel(memo)["start"] > 0, "the caret to move to the end")
         sel = app.insp.sel(memo)
+        # Where Left takes the caret from there: after a click, a Left shows
+        # that the click has been handled (keys are handled after it) and left
+        # the caret and the focus where they were.
+        def moved():
+            now = app.insp.sel(memo)
+            return now if now != sel else None
+        app.key("Left")
+        after_left = app.wait_for(moved, "Left to move the caret")
+        app.key("Right")
+        app.wait_for(lambda: app.insp.sel(memo) == sel, "Right to put the caret back")
 
         # The credit memo, left of the labels, and the program's name.
-        credit = app.info(c["ID_HelpText"])["rect"]
+        credit = app.info(c["ID_Credits"])["rect"]
         name = harness.center(app.info(c["ID_ProgramName"])["rect"])
         for what, point in [("credit memo", (credit["left"] + 20, credit["top"] + 20)), ("program name", name)]:
             with self.subTest(click=what):
                 harness.mouse_click(*point)
-                # The click is handled by the time the window answers again.
-                app.insp.text(window)
+                app.key("Left")
+                app.wait_for(lambda: app.insp.sel(memo) != sel, "Left after the click to move the caret")
                 self.wait_focus_in(app, window, memo)
-                self.assertEqual(app.insp.sel(memo), sel)
+                self.assertEqual(app.insp.sel(memo), after_left)
+                app.key("Right")
+                app.wait_for(lambda: app.insp.sel(memo) == sel, "Right to put the caret back")
                 self.assertTrue(app.info(window)["visible"])
                 self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
                 self.assertEqual(app.dialogs(), [], "no other window opens")
@@ -206,17 +223,18 @@ class HelpWindowTest(harness.E2ETestCase):
     def test_help_pressed_twice_leaves_one_window_in_front(self):
         app = self.start()
         window = self.show_help(app)
-        # It lies over the main window: move it aside to reach Help again.
+        # It lies over the main window, Help included: move it aside, bring
+        # the main window in front and press Help there again, the help
+        # window shown behind it.
         self.drag_by_title(app, window, 0, 300)
         app.wait_for(lambda: app.info(window)["rect"]["top"] > app.info()["rect"]["top"] + 200, "the window to move")
         app.click("ID_DigitsBox")
         app.wait_for(lambda: app.insp.focus(app.hwnd)["foreground"] == app.hwnd, "the main window in front")
-        app.click("ID_HelpButton")
+        app.tab_to("ID_HelpButton")
+        app.key("space")
         app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front again")
         self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
-        app.click("ID_HelpButton")
-        app.wait_for(lambda: app.insp.focus(window)["foreground"] == window, "the help window in front")
-        self.assertEqual([w["hwnd"] for w in app.dialogs(HELP_TITLE)], [window])
+        self.assertTrue(app.info()["visible"], "the main window stays")
 
     def test_either_window_comes_in_front_and_minimising_takes_both(self):
         app = self.start()
@@ -224,7 +242,7 @@ class HelpWindowTest(harness.E2ETestCase):
         # Moved down, the help window leaves the top of the main window free to click.
         self.drag_by_title(app, window, 0, 300)
         app.wait_for(lambda: app.info(window)["rect"]["top"] > app.info()["rect"]["top"] + 200, "the window to move")
-        help_text = self.controls(app, window)["ID_Credits"]
+        help_text = self.controls(app, window)["ID_HelpText"]
         clicks = [("main window", app.hwnd, lambda: app.click("ID_CountsGroup")),
                   ("help window", window, lambda: harness.mouse_click(*harness.center(app.info(help_text)["rect"])))]
         for name, front, click in clicks + clicks[:1]:
@@ -232,7 +250,8 @@ class HelpWindowTest(harness.E2ETestCase):
                 back = window if front == app.hwnd else app.hwnd
                 click()
                 app.wait_for(lambda: app.insp.focus(front)["foreground"] == front, "the %s in front" % name)
-                self.assertLess(app.info(front)["z"], app.info(back)["z"], "the %s above the other" % name)
+                # Activated first, then restacked: wait for the stacking too.
+                app.wait_for(lambda: app.info(front)["z"] < app.info(back)["z"], "the %s above the other" % name)
                 self.assertTrue(app.info(back)["visible"])
 
         # The main window's minimise button minimises the program to its
@@ -251,10 +270,10 @@ class HelpWindowTest(harness.E2ETestCase):
         app = self.start()
         window = self.show_help(app)
         c = self.controls(app, window)
-        memo = c["ID_Credits"]
+        memo = c["ID_HelpText"]
         self.wait_focus_in(app, window, memo)
         client = app.info(window)["client"]
-        credit = app.info(c["ID_HelpText"])["rect"]
+        credit = app.info(c["ID_Credits"])["rect"]
         # Inside the credit memo's border, left of the labels: nothing but its own background.
         plain = {"left": credit["left"] + 2, "top": credit["top"] + 2, "right": credit["left"] + 60,
                  "bottom": credit["top"] + 40}
@@ -284,39 +303,41 @@ class HelpWindowTest(harness.E2ETestCase):
     def test_links_reach_the_shells_handlers(self):
         with tempfile.TemporaryDirectory() as d:
             log = os.path.join(d, "links.log")
-            for handler in ("xdg-open", "xdg-email"):
-                path = os.path.join(d, handler)
-                with open(path, "w") as f:
-                    f.write(HANDLER % handler)
-                os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
-            saved = dict(os.environ)
-            os.environ["PATH"] = d + os.pathsep + os.environ.get("PATH", "")
-            os.environ["VANTREL_LINK_LOG"] = log
-            try:
-                app = self.start()
-            finally:
-                os.environ.clear()
-                os.environ.update(saved)
+            app = self.start_with_handlers(d, log)
             window = self.show_help(app)
             c = self.controls(app, window)
-
-            def logged():
-                if not os.path.exists(log):
-                    return []
-                with open(log, encoding="utf-8") as f:
-                    return f.read().splitlines()
-
-            # Wine's shell hands the targets on in its canonical form: a slash
-            # after the host name, the blanks of the subject encoded.
-            cases = [("ID_SiteLink", "xdg-open http://www.vantrel-soft.example/"),
-                     ("ID_MailLink", "xdg-email mailto:author@vantrel-soft.example?subject=Vantrel%20%20ver%201.1")]
-            for name, line in cases:
+            for name, line in [("ID_SiteLink", SITE_CALL), ("ID_MailLink", MAIL_CALL)]:
                 with self.subTest(link=name):
-                    count = len(logged())
-                    harness.mouse_click(*harness.center(app.info(c[name])["rect"]))
-                    app.wait_for(lambda: len(logged()) > count, "the shell to call a handler", timeout=30)
-                    self.assertEqual(logged()[count:], [line])
+                    count = len(self.logged(log))
+                    # The hint of the link clicked before may show over this
+                    # one for a while (a click there would land on it).
+                    app.click_window(c[name], timeout=30)
+                    app.wait_for(lambda: len(self.logged(log)) > count, "the shell to call a handler", timeout=30)
+                    self.assertEqual(self.logged(log)[count:], [line])
             self.assertTrue(app.info(window)["visible"])
+
+    def start_with_handlers(self, folder, log):
+        """Starts the program with stand-ins for the handlers of web and mail
+        targets in folder; they write what they are given to log."""
+        for handler in ("xdg-open", "xdg-email"):
+            path = os.path.join(folder, handler)
+            with open(path, "w") as f:
+                f.write(HANDLER % handler)
+            os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+        saved = dict(os.environ)
+        os.environ["PATH"] = folder + os.pathsep + os.environ.get("PATH", "")
+        os.environ["VANTREL_LINK_LOG"] = log
+        try:
+            return self.start()
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+
+    def logged(self, log):
+        if not os.path.exists(log):
+            return []
+        with open(log, encoding="utf-8") as f:
+            return f.read().splitlines()
 
 
 class HelpWindowEnglishTest(HelpWindowTest):

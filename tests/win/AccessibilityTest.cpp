@@ -404,7 +404,7 @@ TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepThe
     }
     // The standard controls answer as a fresh one of their class does.
     const HWND standard[] = {Child1(ID_DigitsBox),      Child1(ID_GenerateButton),        Child1(ID_OtherField),
-                             FieldEdit(ID_LengthField), GetDlgItem(helpForm->Handle(), ID_Credits),
+                             FieldEdit(ID_LengthField), GetDlgItem(helpForm->Handle(), ID_HelpText),
                              GetDlgItem(helpForm->Handle(), ID_ProgramName)};
     for (const HWND window : standard) {
         wchar_t windowClass[64];

@@ -105,11 +105,11 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         DWORD styleOn, styleOff;
         bool clientEdge;
     } rows[] = {
-        {ID_Credits, L"Edit", {0, 0, 392, 423}, help::kHelpText.str(),
+        {ID_HelpText, L"Edit", {0, 0, 392, 423}, help::kHelpText.str(),
          ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, ES_AUTOHSCROLL | WS_HSCROLL | WS_BORDER, true},
         // The flat border: an edit control takes WS_BORDER out of its style and draws the line itself.
         // Its text: CreditLinesShowInFullWithTheDateAtTheRightEnd.
-        {ID_HelpText, L"Edit", {1, 1, 374, 75}, "", ES_MULTILINE | ES_READONLY,
+        {ID_Credits, L"Edit", {1, 1, 374, 75}, "", ES_MULTILINE | ES_READONLY,
          ES_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, false},
         {ID_MailLink, L"Static", {80, 51, 280, 67}, help::kAuthorName.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
         {ID_SiteLink, L"Static", {80, 32, 280, 48}, help::kAuthorSite.str(), SS_CENTER | SS_NOTIFY, WS_TABSTOP, false},
@@ -125,7 +125,7 @@ TEST_F(HelpWindowTest, ControlsLieWhereTheLayoutPutsThemWithTheirTexts) {
         wchar_t windowClass[32];
         GetClassNameW(control, windowClass, 32);
         EXPECT_STREQ(windowClass, row.windowClass) << row.id;
-        if (row.id != ID_HelpText) {
+        if (row.id != ID_Credits) {
             EXPECT_EQ(win::Window(control).Text(), row.text) << row.id;
         }
         const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
@@ -154,7 +154,7 @@ TEST_F(HelpWindowTest, ProgramNameIsSizedToItsCaption) {
 }
 
 TEST_F(HelpWindowTest, HelpTextHoldsTheFortyFourLinesByteForByte) {
-    const std::string text = win::Window(Child(ID_Credits)).Text();
+    const std::string text = win::Window(Child(ID_HelpText)).Text();
     EXPECT_EQ(text, help::kHelpText.view()) << "nothing lost between cp1251 and the control";
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -183,7 +183,7 @@ TEST_F(HelpWindowTest, CreditLineHasThePlaceAndTheDateAtItsEnds) {
 // English locale Wine has none and falls back to a wider one), the memo shows
 // all four lines, the fourth unwrapped with the date at its right end.
 TEST_F(HelpWindowTest, CreditLinesShowInFullWithTheDateAtTheRightEnd) {
-    const HWND memo = Child(ID_HelpText);
+    const HWND memo = Child(ID_Credits);
     const std::string text = win::Window(memo).Text();
     EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 5) << "three empty lines, the credit line, the empty last";
 
@@ -226,8 +226,8 @@ TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
         int height;
         bool bold, underline;
     } rows[] = {
-        {ID_Credits, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
         {ID_HelpText, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
+        {ID_Credits, kTeal, kYellow, L"MS Sans Serif", 13, false, false},
         {ID_ProgramName, kTeal, kAqua, L"Times New Roman", 20, true, false},
         {ID_MailLink, kTeal, kLime, L"MS Sans Serif", 13, false, true},
         {ID_SiteLink, kTeal, kLime, L"MS Sans Serif", 13, false, true},
@@ -259,7 +259,7 @@ TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
 TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
     // From the top of the stack down, which is the order in which screen
     // readers meet the children: the name, the links, the credit line, the help text.
-    const int stack[] = {ID_ProgramName, ID_SiteLink, ID_MailLink, ID_HelpText, ID_Credits};
+    const int stack[] = {ID_ProgramName, ID_SiteLink, ID_MailLink, ID_Credits, ID_HelpText};
     EXPECT_EQ(GetWindow(helpForm->Handle(), GW_CHILD), Child(stack[0]));
     for (std::size_t i = 0; i + 1 < std::size(stack); ++i)
         EXPECT_EQ(GetWindow(Child(stack[i]), GW_HWNDNEXT), Child(stack[i + 1])) << stack[i];
@@ -270,8 +270,8 @@ TEST_F(HelpWindowTest, HeaderLiesOverTheTopOfTheHelpText) {
     const struct {
         POINT at;
         int id;
-    } hits[] = {{{40, 20}, ID_HelpText},   {{100, 40}, ID_SiteLink}, {{100, 59}, ID_MailLink},
-                {{80, 15}, ID_ProgramName}, {{200, 200}, ID_Credits}, {{380, 20}, ID_Credits}};
+    } hits[] = {{{40, 20}, ID_Credits},   {{100, 40}, ID_SiteLink}, {{100, 59}, ID_MailLink},
+                {{80, 15}, ID_ProgramName}, {{200, 200}, ID_HelpText}, {{380, 20}, ID_HelpText}};
     for (const auto& hit : hits)
         EXPECT_EQ(ChildWindowFromPointEx(helpForm->Handle(), hit.at, CWP_SKIPINVISIBLE), Child(hit.id))
             << hit.at.x << "," << hit.at.y;
@@ -305,7 +305,7 @@ TEST_F(HelpWindowTest, ScreenReadersReadTheNameFirstAndTheHelpTextLast) {
         VariantClear(&child);
     }
     client->Release();
-    const std::vector<int> expected = {ID_ProgramName, ID_SiteLink, ID_MailLink, ID_HelpText, ID_Credits};
+    const std::vector<int> expected = {ID_ProgramName, ID_SiteLink, ID_MailLink, ID_Credits, ID_HelpText};
     EXPECT_EQ(read, expected);
 }
 
@@ -332,7 +332,7 @@ TEST_F(HelpWindowTest, LinksHandTheirTargetsToTheShell) {
 
 TEST_F(HelpWindowTest, ClickOnTheProgramNameDoesNothing) {
     ShowHelp();
-    const HWND memo = Child(ID_Credits);
+    const HWND memo = Child(ID_HelpText);
     SendMessageW(memo, EM_SETSEL, 7, 7);
     Click(ID_ProgramName);
     EXPECT_TRUE(shellCalls.empty());
@@ -356,7 +356,7 @@ TEST_F(HelpWindowTest, PointerShapeOverEachControl) {
         int id;
         const wchar_t* pointer;
     } rows[] = {
-        {ID_Credits, IDC_IBEAM},   {ID_HelpText, IDC_ARROW}, {ID_ProgramName, IDC_ARROW},
+        {ID_HelpText, IDC_IBEAM},   {ID_Credits, IDC_ARROW}, {ID_ProgramName, IDC_ARROW},
         {ID_MailLink, IDC_HAND},    {ID_SiteLink, IDC_HAND},
     };
     ShowHelp();
@@ -372,19 +372,19 @@ TEST_F(HelpWindowTest, ShowingPutsTheFocusInTheHelpTextAndTabKeepsItThere) {
     ShowHelp();
     EXPECT_TRUE(IsWindowVisible(helpForm->Handle()));
     EXPECT_EQ(GetForegroundWindow(), helpForm->Handle());
-    EXPECT_EQ(GetFocus(), Child(ID_Credits));
+    EXPECT_EQ(GetFocus(), Child(ID_HelpText));
     PressKey(VK_TAB);
-    EXPECT_EQ(GetFocus(), Child(ID_Credits));
-    EXPECT_EQ(win::Window(Child(ID_Credits)).Text(), help::kHelpText.view()) << "no tab character";
+    EXPECT_EQ(GetFocus(), Child(ID_HelpText));
+    EXPECT_EQ(win::Window(Child(ID_HelpText)).Text(), help::kHelpText.view()) << "no tab character";
 }
 
 TEST_F(HelpWindowTest, EnteringTheCreditMemoMovesTheFocusOnToTheHelpText) {
     ShowHelp();
-    SetFocus(Child(ID_HelpText));
+    SetFocus(Child(ID_Credits));
     Pump();
-    EXPECT_EQ(GetFocus(), Child(ID_Credits));
-    Click(ID_HelpText);
-    EXPECT_EQ(GetFocus(), Child(ID_Credits));
+    EXPECT_EQ(GetFocus(), Child(ID_HelpText));
+    Click(ID_Credits);
+    EXPECT_EQ(GetFocus(), Child(ID_HelpText));
     ReleaseCapture();
 }
 
@@ -410,6 +410,90 @@ TEST_F(HelpWindowTest, EscapeAndTheCloseButtonHideTheWindowWithoutDestroyingIt) 
     }
 }
 
+// What a script run inside a message box's own loop saw.
+struct ModalScript {
+    HelpWindow* help = nullptr;
+    HWND main = nullptr;
+    std::vector<HWND> targets;  // where Escape is sent, one after another
+    std::size_t next = 0;
+    bool escapeSent = false;
+    HWND box = nullptr;
+    std::vector<bool> hiddenAfterEscape;
+    std::vector<HWND> activeAfterEscape;
+    bool boxOpenAtTheEnd = false;
+    HWND boxOwnerAtTheEnd = nullptr;
+    bool mainEnabledAtTheEnd = true;
+    int ticks = 0;
+};
+ModalScript* script = nullptr;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    wchar_t windowClass[16];
+    GetClassNameW(window, windowClass, 16);
+    if (std::wstring(windowClass) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// A timer's tick, dispatched by the message box's loop: each tick takes one
+// step once the last one has been handled. A posted message is always taken
+// from the queue before the next tick, so a key sent at one tick has been
+// through the box's loop at the next.
+void CALLBACK ModalScriptStep(HWND, UINT, UINT_PTR timer, DWORD) {
+    ModalScript& s = *script;
+    if (!s.box) EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&s.box));
+    if (s.box && s.escapeSent) {
+        s.hiddenAfterEscape.push_back(!IsWindowVisible(s.help->Handle()));
+        s.activeAfterEscape.push_back(GetActiveWindow());
+        s.escapeSent = false;
+        ++s.next;
+    }
+    // The box keeps the loop running until the script closes it; should the
+    // box never show, the script gives up rather than hang the tests.
+    const bool givingUp = ++s.ticks > 2000;
+    if (s.box && s.next < s.targets.size() && !givingUp) {
+        // The user turns to the help window, which the box leaves enabled.
+        s.help->ShowInFront();
+        PostMessageW(s.targets[s.next], WM_KEYDOWN, VK_ESCAPE, 1);
+        s.escapeSent = true;
+        return;
+    }
+    if (!s.box && !givingUp) return;
+    KillTimer(nullptr, timer);
+    if (s.box) {
+        s.boxOpenAtTheEnd = IsWindow(s.box) && IsWindowVisible(s.box);
+        s.boxOwnerAtTheEnd = GetWindow(s.box, GW_OWNER);
+        s.mainEnabledAtTheEnd = IsWindowEnabled(s.main);
+        PostMessageW(s.box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+TEST_F(HelpWindowTest, EscapeHidesTheWindowWhileAMessageBoxOfTheMainWindowIsOpen) {
+    ModalScript s;
+    s.help = helpForm;
+    s.main = mainForm->Handle();
+    // Whichever of its controls has the focus, or the window itself.
+    s.targets = {Child(ID_HelpText), Child(ID_Credits), Child(ID_MailLink), helpForm->Handle()};
+    script = &s;
+    SetForegroundWindow(mainForm->Handle());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), mainForm->Handle());
+    SetTimer(nullptr, 0, 10, &ModalScriptStep);
+    win::App().ShowMessage("box", MB_OK);  // returns once the script has closed the box
+    script = nullptr;
+
+    ASSERT_TRUE(s.box) << "the message box showed";
+    ASSERT_EQ(s.hiddenAfterEscape.size(), s.targets.size());
+    for (std::size_t i = 0; i < s.targets.size(); ++i) {
+        EXPECT_TRUE(s.hiddenAfterEscape[i]) << "target " << i;
+        EXPECT_EQ(s.activeAfterEscape[i], s.box) << "target " << i << ": the keys go to the box again";
+    }
+    EXPECT_TRUE(s.boxOpenAtTheEnd) << "the box stays open";
+    EXPECT_EQ(s.boxOwnerAtTheEnd, mainForm->Handle()) << "with the main window";
+    EXPECT_FALSE(s.mainEnabledAtTheEnd) << "which it keeps disabled";
+    EXPECT_FALSE(IsWindow(s.box));
+}
+
 TEST_F(HelpWindowTest, FirstShowingCentresAndLaterShowingsKeepPlaceAndScrollPosition) {
     ShowHelp();
     RECT frame;
@@ -420,7 +504,7 @@ TEST_F(HelpWindowTest, FirstShowingCentresAndLaterShowingsKeepPlaceAndScrollPosi
 
     // The user moves it and scrolls the text, then hides it.
     SetWindowPos(helpForm->Handle(), nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    const HWND memo = Child(ID_Credits);
+    const HWND memo = Child(ID_HelpText);
     SendMessageW(memo, EM_LINESCROLL, 0, 9);
     const LRESULT firstLine = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
     ASSERT_GT(firstLine, 0);

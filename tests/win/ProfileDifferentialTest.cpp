@@ -64,7 +64,9 @@ const std::set<std::string> kChosen = {};
 class ProfileDifferential : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (GetACP() != 1251) GTEST_SKIP() << "needs the system code page 1251 (LANG=ru_RU.UTF-8)";
+        // Under another code page the comparison would pass without comparing what it is for.
+        ASSERT_EQ(GetACP(), 1251u) << "needs the system code page 1251: run it with LANG=ru_RU.UTF-8, "
+                                      "on a host where that locale is installed";
         char temp[MAX_PATH + 1];
         GetTempPathA(MAX_PATH + 1, temp);
         folder = std::string(temp) + "vantrel profile " + std::to_string(GetCurrentProcessId()) + "\\";

@@ -7,6 +7,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/Title.h"
+#include "ui/WindowClasses.h"
 #include "win/Application.h"
 
 namespace wintest {
@@ -15,6 +16,7 @@ class ProgramWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         win::App().SetTitle(kTitle.str());
+        win::App().SetWindowClasses(kWindowClasses);
         win::App().CreateForm(mainWindow);
         win::App().CreateForm(helpWindow);
         mainForm = mainWindow;

@@ -9,6 +9,8 @@
 //   text <hwnd>          the window's full text (WM_GETTEXT)
 //   sel <hwnd>           an edit control's selection, first visible line, lines
 //   focus <hwnd>         focus, active and capture window of <hwnd>'s thread
+//   at <x> <y>           the window at a screen point, as a click there finds it,
+//                        and its top-level window
 //   clipboard            the clipboard's text
 //   object <hwnd>        the client area's accessible object, as a screen reader reads it
 //   metrics              screen size and the sizes of title bars and borders
@@ -313,6 +315,13 @@ std::string CmdFocus(const Args& a) {
                 .Num("foreground", HandleNumber(GetForegroundWindow())));
 }
 
+std::string CmdAt(const Args& a) {
+  POINT point{};
+  if (swscanf(a.c_str(), L"%ld %ld", &point.x, &point.y) != 2) return Fail(L"usage: at <x> <y>");
+  const HWND h = WindowFromPoint(point);
+  return Ok(Obj().Num("hwnd", HandleNumber(h)).Num("root", HandleNumber(GetAncestor(h, GA_ROOT))));
+}
+
 std::string CmdClipboard(const Args&) {
   for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
     if (attempt == 20) return Fail(L"clipboard busy");
@@ -520,7 +529,7 @@ const Command kCommands[] = {
     {L"text", CmdText},       {L"sel", CmdSel},             {L"focus", CmdFocus},
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
-    {L"object", CmdObject},
+    {L"object", CmdObject},   {L"at", CmdAt},
 };
 
 // ---- the loop ---------------------------------------------------------------
