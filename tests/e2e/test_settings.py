@@ -14,7 +14,11 @@ import harness  # noqa: E402
 
 WM_ENDSESSION = 0x0016
 LOCALES = ("C", "ru_RU.UTF-8")  # Windows ANSI code page 1252, then 1251
-BOXES = ("CB_N", "CB_LS", "CB_LB", "CB_RS", "CB_RB", "CB_Iskl", "CB_O", "CB_S")
+# Each box's settings key and the control that shows it.
+BOX_IDS = {"CB_N": "ID_DigitsBox", "CB_LS": "ID_LatinSmallBox", "CB_LB": "ID_LatinCapitalBox",
+           "CB_RS": "ID_RussianSmallBox", "CB_RB": "ID_RussianCapitalBox", "CB_Iskl": "ID_NoRepeatsBox",
+           "CB_O": "ID_OtherBox", "CB_S": "ID_SaveBox"}
+BOXES = tuple(BOX_IDS)
 # Every character of code page 1251 that a one-line field can hold.
 EVERY_CP1251 = bytes(b for b in range(0x20, 0x100) if b != 0x98)
 
@@ -39,7 +43,7 @@ class SettingsTest(harness.E2ETestCase):
     def state(self, app):
         """Everything of the window that the settings file keeps."""
         return {
-            **{box: app.checked("ID_" + box) for box in BOXES},
+            **{box: app.checked(BOX_IDS[box]) for box in BOXES},
             "KSimv": app.count_text("ID_LengthField"),
             "KStrok": app.count_text("ID_CountField"),
             "Other": app.text("ID_OtherField"),
@@ -81,7 +85,7 @@ class SettingsTest(harness.E2ETestCase):
     def test_saved_choices_come_back(self):
         app = self.start_app()
         for box in ("CB_N", "CB_LB", "CB_RS", "CB_RB", "CB_Iskl", "CB_O", "CB_S"):
-            app.click("ID_" + box)
+            app.click(BOX_IDS[box])
         self.set_count(app, "ID_LengthField", "12")
         self.set_count(app, "ID_CountField", "7")
         app.click("ID_OtherField")
@@ -176,7 +180,7 @@ class SettingsTest(harness.E2ETestCase):
                 if key in controls:
                     self.assertEqual(app.count_text(controls[key]), shown)
                 else:
-                    self.assertEqual(app.checked("ID_" + key.decode()), shown)
+                    self.assertEqual(app.checked(BOX_IDS[key.decode()]), shown)
                 app.kill()
 
     def test_bad_file_gives_defaults_and_is_kept(self):
