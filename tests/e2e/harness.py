@@ -351,6 +351,14 @@ class Inspector:
         """The window's answer to WM_GETOBJECT for its client area."""
         return self.must("object %d" % hwnd)
 
+    def uia(self, hwnd):
+        """The window's UI Automation element, read from this process through
+        the system's client: control_type, name, has_keyboard_focus,
+        is_keyboard_focusable, runtime_id and value (None where the element
+        has none); "failed" maps each property the client did not answer to
+        its error."""
+        return self.must("uia %d" % hwnd)
+
     def metrics(self):
         return self.must("metrics")
 
@@ -531,6 +539,41 @@ class App:
                 self.kill()
         finally:
             shutil.rmtree(self.folder, ignore_errors=True)
+
+    # -- the Linux side -------------------------------------------------------
+
+    def unix_pid(self):
+        """The Linux process in which Wine runs our copy, or None."""
+        # Its first argument is the path it was started by, in the one form or the other.
+        ours = (self.exe.lower(), to_windows_path(self.exe).lower())
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    program = f.read().split(b"\0")[0].decode("utf-8", "replace")
+            except OSError:
+                continue
+            if program.lower() in ours:
+                return int(entry)
+        return None
+
+    def cpu_seconds(self):
+        """Processor time the program has used so far, all its threads together."""
+        pid = self.wait_for(self.unix_pid, "the program's Linux process")
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rpartition(")")[2].split()
+        # utime and stime, the 14th and 15th fields, counted from the state (3rd).
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def wait_idle(self, timeout=DEFAULT_TIMEOUT, span=0.5, share=0.1):
+        """Waits until the program uses less than `share` of a processor over
+        `span` seconds; a program that spins never gets there."""
+        def idle():
+            used, start = self.cpu_seconds(), time.monotonic()
+            time.sleep(span)
+            return (self.cpu_seconds() - used) < share * (time.monotonic() - start)
+        self.wait_for(idle, "the program to be idle (it keeps a processor busy)", timeout=timeout)
 
     # -- finding controls -----------------------------------------------------
 

@@ -26,6 +26,10 @@ STATE_SYSTEM_READONLY = 0x40
 STATE_SYSTEM_INVISIBLE = 0x8000
 STATE_SYSTEM_FOCUSABLE = 0x100000
 STATE_SYSTEM_LINKED = 0x400000
+UIA_EDIT_CONTROL_TYPE_ID = 50004
+# The first part of the runtime id UI Automation gives a window's element; the handle follows.
+UIA_RUNTIME_ID_OF_WINDOW = 42
+WM_NULL = 0
 
 
 class AccessibilityTest(harness.E2ETestCase):
@@ -62,6 +66,38 @@ class AccessibilityTest(harness.E2ETestCase):
         app.type("Z")
         app.wait_for(lambda: app.text("ID_OutputArea").startswith("Z"), "the typed letter")
         self.assertEqual(self.own_object(app, memo)["value"], app.text("ID_OutputArea"))
+
+    def test_output_area_reads_through_ui_automation_from_another_process(self):
+        app = self.start_app()
+        app.key("Return")
+        app.wait_focus("ID_OutputArea")
+        app.wait_for(lambda: app.text("ID_OutputArea") != "", "the passwords")
+        memo = app.hwnd_of("ID_OutputArea")
+        element = app.insp.uia(memo)
+        # Wine's client does not know the Value pattern's property; elsewhere it is the text.
+        self.assertLessEqual(set(element["failed"]), {"value"}, element["failed"])
+        if "value" not in element["failed"]:
+            self.assertEqual(element["value"], app.text("ID_OutputArea"))
+        self.assertEqual(element["control_type"], UIA_EDIT_CONTROL_TYPE_ID)
+        self.assertEqual(element["name"], "пароли")
+        self.assertIs(element["has_keyboard_focus"], True)
+        self.assertIs(element["is_keyboard_focusable"], True)
+        self.assertEqual(element["runtime_id"], [UIA_RUNTIME_ID_OF_WINDOW, memo])
+
+        app.key("Tab")
+        app.wait_for(lambda: app.focused() not in (None, "ID_OutputArea"), "the focus to leave the output area")
+        self.assertIs(app.insp.uia(memo)["has_keyboard_focus"], False)
+
+        # A screen reader asks again and again; the program answers each time
+        # and is idle between the questions.
+        for attempt in range(6):
+            with self.subTest(read=attempt):
+                self.assertEqual(app.insp.uia(memo)["name"], "пароли")
+                self.assertEqual(app.insp.must("send %d %d 0 0" % (memo, WM_NULL))["result"], 0)
+        app.wait_idle()
+        app.key("shift+Tab")
+        app.wait_focus("ID_OutputArea")
+        self.assertIs(app.insp.uia(memo)["has_keyboard_focus"], True)
 
     def test_count_fields_are_spin_buttons_named_by_their_labels(self):
         app = self.start_app()

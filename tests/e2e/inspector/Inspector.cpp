@@ -13,6 +13,8 @@
 //                        and its top-level window
 //   clipboard            the clipboard's text
 //   object <hwnd>        the client area's accessible object, as a screen reader reads it
+//   uia <hwnd>           the window's UI Automation element, read through the system's client
+//   send <hwnd> <msg> <wparam> <lparam>   a message to the window, with its answer
 //   metrics              screen size and the sizes of title bars and borders
 //   launch <show> <exe>  starts <exe> with that show command, returns its pid
 //   wait <pid> <ms>      waits for a process to end, returns its exit code
@@ -32,6 +34,7 @@
 #include <cwchar>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -519,6 +522,158 @@ std::string CmdObject(const Args& a) {
   return Ok(o);
 }
 
+// ---- UI Automation ----------------------------------------------------------
+
+// The properties `uia` reads, by their UI Automation ids.
+constexpr struct {
+  const char* key;
+  int id;
+} kUiaProperties[] = {
+    {"runtime_id", 30000},          {"control_type", 30003},
+    {"name", 30005},                {"has_keyboard_focus", 30008},
+    {"is_keyboard_focusable", 30009}, {"value", 30045},
+};
+
+// How long a read through UI Automation may take before it counts as hung;
+// below the harness's own patience with an answer, so that the hang is told.
+constexpr DWORD kUiaTimeoutMs = 20000;
+
+std::string HexResult(HRESULT result) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08lx", static_cast<unsigned long>(result));
+  return buf;
+}
+
+// The client entry points of uiautomationcore.dll, looked up at run time:
+// the import libraries at hand lack them.
+struct UiaClient {
+  using NodeFromHandle = HRESULT WINAPI(HWND, void**);
+  using GetPropertyValue = HRESULT WINAPI(void*, int, VARIANT*);
+  using NodeRelease = BOOL WINAPI(void*);
+  using GetReservedNotSupportedValue = HRESULT WINAPI(IUnknown**);
+
+  NodeFromHandle* nodeFromHandle = nullptr;
+  GetPropertyValue* getPropertyValue = nullptr;
+  NodeRelease* nodeRelease = nullptr;
+  IUnknown* notSupported = nullptr;
+
+  bool Load() {
+    const HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    if (!core) return false;
+    const auto entry = [core](const char* name) { return reinterpret_cast<void*>(GetProcAddress(core, name)); };
+    nodeFromHandle = reinterpret_cast<NodeFromHandle*>(entry("UiaNodeFromHandle"));
+    getPropertyValue = reinterpret_cast<GetPropertyValue*>(entry("UiaGetPropertyValue"));
+    nodeRelease = reinterpret_cast<NodeRelease*>(entry("UiaNodeRelease"));
+    auto* reserved = reinterpret_cast<GetReservedNotSupportedValue*>(entry("UiaGetReservedNotSupportedValue"));
+    if (reserved) reserved(&notSupported);
+    return nodeFromHandle && getPropertyValue && nodeRelease;
+  }
+};
+
+// One property as JSON: null where the element has no value for it (empty,
+// or the reserved value UI Automation gives for "not supported"); nothing
+// for a type this reader does not expect, so that the caller fails loudly.
+bool UiaValueJson(const VARIANT& v, IUnknown* notSupported, std::string& json) {
+  switch (v.vt) {
+    case VT_EMPTY: json = "null"; return true;
+    case VT_UNKNOWN:
+      if (v.punkVal != notSupported) return false;
+      json = "null";
+      return true;
+    case VT_I4: json = std::to_string(v.lVal); return true;
+    case VT_BOOL: json = v.boolVal ? "true" : "false"; return true;
+    case VT_BSTR: json = Quote(v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : L""); return true;
+    case VT_ARRAY | VT_I4: {
+      LONG low = 0, high = -1;
+      SafeArrayGetLBound(v.parray, 1, &low);
+      SafeArrayGetUBound(v.parray, 1, &high);
+      std::vector<std::string> parts;
+      for (LONG i = low; i <= high; ++i) {
+        int part = 0;
+        SafeArrayGetElement(v.parray, &i, &part);
+        parts.push_back(std::to_string(part));
+      }
+      json = Array(parts);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The element of one window as a UI Automation client reads it: a node from
+// the handle, then each property. Runs on a thread of its own, in the
+// multithreaded apartment, as screen readers call.
+struct UiaRead {
+  HWND window;
+  std::string answer;
+
+  static DWORD WINAPI Run(void* self) {
+    auto* read = static_cast<UiaRead*>(self);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    read->answer = read->Read();
+    CoUninitialize();
+    return 0;
+  }
+
+  // Each property's value goes under its key; one that UI Automation does
+  // not answer goes under "failed" with the error instead.
+  std::string Read() const {
+    UiaClient uia;
+    if (!uia.Load()) return Fail(L"uiautomationcore.dll has no client");
+    void* node = nullptr;
+    const HRESULT found = uia.nodeFromHandle(window, &node);
+    if (FAILED(found) || !node) return Fail(L"UiaNodeFromHandle failed, " + Wide(HexResult(found)));
+    Obj o;
+    Obj failed;
+    std::wstring unexpected;
+    for (const auto& property : kUiaProperties) {
+      VARIANT v;
+      VariantInit(&v);
+      const HRESULT result = uia.getPropertyValue(node, property.id, &v);
+      std::string json;
+      if (FAILED(result))
+        failed.Str(property.key, Wide(HexResult(result)));
+      else if (UiaValueJson(v, uia.notSupported, json))
+        o.Raw(property.key, json);
+      else
+        unexpected = L"property " + std::to_wstring(property.id) + L" came as type " + std::to_wstring(v.vt);
+      VariantClear(&v);
+      if (!unexpected.empty()) break;
+    }
+    uia.nodeRelease(node);
+    return unexpected.empty() ? Ok(o.Raw("failed", failed.Json())) : Fail(unexpected);
+  }
+};
+
+// A read that never came back: it keeps its thread and its answer's memory
+// to itself, and no other read starts while it lasts.
+HANDLE g_hungUiaRead = nullptr;
+
+std::string CmdUia(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  if (g_hungUiaRead) {
+    if (WaitForSingleObject(g_hungUiaRead, 0) == WAIT_TIMEOUT)
+      return Fail(L"an earlier UI Automation read has not come back");
+    CloseHandle(g_hungUiaRead);
+    g_hungUiaRead = nullptr;
+  }
+  auto* read = new UiaRead{h, {}};
+  const HANDLE thread = CreateThread(nullptr, 0, &UiaRead::Run, read, 0, nullptr);
+  if (!thread) {
+    delete read;
+    return Fail(L"CreateThread failed");
+  }
+  if (WaitForSingleObject(thread, kUiaTimeoutMs) == WAIT_TIMEOUT) {
+    g_hungUiaRead = thread;  // `read` stays with it
+    return Fail(L"UI Automation gave no answer within " + std::to_wstring(kUiaTimeoutMs) + L" ms");
+  }
+  CloseHandle(thread);
+  std::string answer = std::move(read->answer);
+  delete read;
+  return answer;
+}
+
 struct Command {
   const wchar_t* name;
   std::string (*run)(const Args&);
@@ -529,7 +684,7 @@ const Command kCommands[] = {
     {L"text", CmdText},       {L"sel", CmdSel},             {L"focus", CmdFocus},
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
-    {L"object", CmdObject},   {L"at", CmdAt},
+    {L"object", CmdObject},   {L"at", CmdAt},               {L"uia", CmdUia},
 };
 
 // ---- the loop ---------------------------------------------------------------
