@@ -23,37 +23,58 @@ if [ "${1:-}" = wineserver ]; then
   exec "$server" "$@"
 fi
 wine() { "$loader" "$@"; }
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  wine wineboot --init >/dev/null 2>&1
-  "$server" -w
+# Settings under HKCU\Software\Wine, each "key|name|value" (text values).
+# Window frames: Wine draws title bars and borders itself (Decorated=N), so
+# that they are there, and can be clicked, on a display without a window
+# manager too. Wine has neither Courier New (the text boxes: passwords stay in
+# columns) nor Times New Roman (the program's name in the help window):
+# Liberation's fonts, with Cyrillic, stand in for them.
+settings=(
+  'X11 Driver|Decorated|N'
+  'Fonts\Replacements|Courier New|Liberation Mono'
+  'Fonts\Replacements|Times New Roman|Liberation Serif'
+)
+# On a display without a window manager (the tests' Xvfb) Wine must also
+# manage its windows itself (Managed=N): left to a window manager that is not
+# there, every window hidden costs a two-second wait for it. On a desktop
+# with a window manager (make run) the windows stay managed.
+if [ -n "${DISPLAY:-}" ]; then
+  if xdotool get_num_desktops >/dev/null 2>&1; then managed=Y; else managed=N; fi
+  settings+=("X11 Driver|Managed|$managed")
 fi
+# Sets what user.reg does not hold yet. Each `reg add` is a Wine process of
+# its own, so this is done once: the prefix is made with every setting, and
+# Wine's server writes them to user.reg before anything else starts. A
+# setting that cannot be set stops the start, with what Wine said.
+apply_settings() {
+  local setting key name value output
+  for setting in "${settings[@]}"; do
+    IFS='|' read -r key name value <<<"$setting"
+    grep -qsxF "\"$name\"=\"$value\"" "$WINEPREFIX/user.reg" && continue
+    if ! output=$(wine reg add "HKCU\\Software\\Wine\\$key" /v "$name" /t REG_SZ /d "$value" /f 2>&1); then
+      echo "wine.sh: could not set $name=$value under HKCU\\Software\\Wine\\$key in $WINEPREFIX:" >&2
+      echo "$output" >&2
+      exit 1
+    fi
+  done
+}
 # Wine's own bitmap and TrueType fonts (MS Sans Serif for every code page,
 # Courier, Tahoma) are not found unless they sit in the prefix's Fonts folder;
 # without them everything falls back to a much wider font.
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
-  mkdir -p "$fonts"
-  cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
-fi
-wine_setting() {  # key name value: a text value under HKCU\Software\Wine\<key>
-  grep -qs "^\"$2\"=\"$3\"" "$WINEPREFIX/user.reg" ||
-    wine reg add "HKCU\\Software\\Wine\\$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1
+copy_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts
+  if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
+    mkdir -p "$fonts"
+    cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+  fi
 }
-# Window frames. Wine draws title bars and borders itself (Decorated=N), so
-# that they are there, and can be clicked, on a display without a window
-# manager too. On such a display (the tests' Xvfb) Wine must also manage its
-# windows itself (Managed=N): left to a window manager that is not there,
-# every window hidden costs a two-second wait for it. On a desktop with a
-# window manager (make run) the windows stay managed.
-x11_setting() { wine_setting 'X11 Driver' "$@"; }
-x11_setting Decorated N
-# Wine has neither Courier New (the text boxes: passwords stay in columns) nor
-# Times New Roman (the program's name in the help window): Liberation's fonts,
-# with Cyrillic, stand in for them.
-wine_setting 'Fonts\Replacements' "Courier New" "Liberation Mono"
-wine_setting 'Fonts\Replacements' "Times New Roman" "Liberation Serif"
-if [ -n "${DISPLAY:-}" ]; then
-  if xdotool get_num_desktops >/dev/null 2>&1; then x11_setting Managed Y; else x11_setting Managed N; fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wine wineboot --init >/dev/null 2>&1
+  copy_fonts
+  apply_settings
+  "$server" -w
 fi
+copy_fonts
+apply_settings
 exec "$loader" "$@"
