@@ -225,8 +225,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
         Copy();
         return 0;
     case WM_CUT:
-        Copy();
-        Follow(model_.ReplaceSelection(L"", EditBy::User));
+        Cut();
         return 0;
     case WM_PASTE:
         Paste();
@@ -289,22 +288,31 @@ void CenteredMemo::ShowTextStart() {
     ChangedView();
 }
 
-void CenteredMemo::Copy() const {
+bool CenteredMemo::Copy() const {
     const std::wstring_view selected = model_.SelectedText();
-    if (selected.empty() || !OpenClipboard(hwnd_)) return;
+    if (selected.empty() || !OpenClipboard(hwnd_)) return false;
     const std::size_t count = selected.size();
+    bool copied = false;
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
         if (auto* out = static_cast<wchar_t*>(GlobalLock(memory))) {
             wmemcpy(out, selected.data(), count);
             out[count] = L'\0';
             GlobalUnlock(memory);
             EmptyClipboard();
-            if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+            copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+            if (!copied) GlobalFree(memory);
         } else {
             GlobalFree(memory);
         }
     }
     CloseClipboard();
+    return copied;
+}
+
+// While another program holds the clipboard a cut leaves the text where it
+// is, so that a password is never gone from both places.
+void CenteredMemo::Cut() {
+    if (Copy()) Follow(model_.ReplaceSelection(L"", EditBy::User));
 }
 
 void CenteredMemo::Paste() {

@@ -78,7 +78,10 @@ private:
     // Editing (CenteredMemo.cpp).
     void Follow(EditChange change);
     void SetWholeText(std::wstring_view text);
-    void Copy() const;
+    // Copies the selection; false where nothing was put on the clipboard.
+    bool Copy() const;
+    // Removes the selection only once it is on the clipboard.
+    void Cut();
     void Paste();
     void ShowContextMenu(POINT screen);
 

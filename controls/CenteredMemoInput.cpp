@@ -54,7 +54,10 @@ void CenteredMemo::KeyDown(WPARAM key) {
     case VK_DELETE:
         if (shift && control) break;
         // Shift+Delete cuts a selection; without one it deletes backwards, as Backspace does.
-        if (shift && model_.HasSelection()) Copy();
+        if (shift && model_.HasSelection()) {
+            Cut();
+            break;
+        }
         Follow(model_.Erase(shift     ? CaretMove::PreviousCharacter
                             : control ? CaretMove::LineEnd
                                       : CaretMove::NextCharacter));
@@ -80,8 +83,7 @@ void CenteredMemo::Typed(wchar_t character) {
         Paste();
         return;
     case kCtrlX:
-        Copy();
-        Follow(model_.ReplaceSelection(L"", EditBy::User));
+        Cut();
         return;
     case kCtrlZ:
         Follow(model_.Undo());

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Cp1251.h"
@@ -396,6 +399,41 @@ TEST_F(OutputMemoTest, CopyCutAndPasteGoThroughTheClipboard) {
     Send(WM_PASTE);
     EXPECT_EQ(Text(), "aefbc\r\nd");
     EXPECT_EQ(Selection(), std::make_pair(DWORD{8}, DWORD{8}));
+}
+
+// Another program holds the clipboard open (here: another thread) while the
+// user cuts, by each of the three ways: the text stays where it is.
+TEST_F(OutputMemoTest, ACutThatCannotReachTheClipboardRemovesNothing) {
+    struct Way {
+        const char* name;
+        std::function<void()> cut;
+    };
+    const Way ways[] = {
+        {"WM_CUT", [this] { Send(WM_CUT); }},
+        {"Ctrl+X", [this] { HoldKeys({VK_CONTROL}); PressKey('X'); HoldKeys({}); }},
+        {"Shift+Delete", [this] { HoldKeys({VK_SHIFT}); PressKey(VK_DELETE); HoldKeys({}); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Show({"abc", "def"});
+        Send(EM_SETSEL, 1, 6);
+        std::promise<void> opened, done;
+        std::thread holder([&] {
+            const bool open = OpenClipboard(nullptr);
+            opened.set_value();
+            done.get_future().wait();
+            if (open) CloseClipboard();
+        });
+        opened.get_future().wait();
+        way.cut();
+        done.set_value();
+        holder.join();
+        EXPECT_EQ(Text(), "abc\r\ndef");
+        EXPECT_EQ(Selection(), std::make_pair(DWORD{1}, DWORD{6}));
+        // With the clipboard free again the same cut goes through.
+        way.cut();
+        EXPECT_EQ(Text(), "aef");
+    }
 }
 
 TEST_F(OutputMemoTest, MouseClicksDragsAndDoubleClicksSelectWhereThePointerIs) {
