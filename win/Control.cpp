@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "win/HighContrast.h"
 #include "win/Text.h"
 
 namespace win {
@@ -40,7 +41,8 @@ bool Control::CanFocus() const {
 void Control::Focus() const { SetFocus(FocusHandle()); }
 
 HBRUSH Control::PaintColors(HDC dc) {
-    if (!colors_.background && !colors_.text) return nullptr;
+    // Under a high-contrast scheme the scheme's colours stand for ours.
+    if (HighContrastOn() || (!colors_.background && !colors_.text)) return nullptr;
     if (colors_.text) SetTextColor(dc, *colors_.text);
     if (colors_.background) {
         SetBkColor(dc, *colors_.background);

@@ -63,7 +63,8 @@ public:
     virtual void Command(WORD /*code*/) {}
     // A WM_NOTIFY from this control; false leaves it to the form.
     virtual bool Notify(const NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
-    // Colours for WM_CTLCOLOR*; nullptr leaves the system's.
+    // Colours for WM_CTLCOLOR*; nullptr leaves the system's (always under a
+    // high-contrast scheme).
     HBRUSH PaintColors(HDC dc);
 
     // What screen readers call a control that describes itself (cp1251).
