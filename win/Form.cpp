@@ -128,6 +128,12 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // A high-contrast scheme turned on or off changes the colours our
         // controls paint with.
         RereadHighContrast();
+        if (message == WM_SYSCOLORCHANGE) {
+            // Windows tells top-level windows only; common controls learn of
+            // new colours from their parent.
+            for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                SendMessageW(child, WM_SYSCOLORCHANGE, wParam, lParam);
+        }
         if (message == WM_SYSCOLORCHANGE || wParam == SPI_SETHIGHCONTRAST)
             RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         break;

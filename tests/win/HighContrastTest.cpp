@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "tests/win/ProgramWindows.h"
@@ -154,6 +155,36 @@ TEST_F(HighContrastTest, TextBoxesAndTheHelpWindowTakeTheSchemesColours) {
             EXPECT_EQ(PaintedPixels(output, kGrey), 0);
         else
             EXPECT_GT(PaintedPixels(output, kGrey), 1000);
+    }
+}
+
+// Windows sends WM_SYSCOLORCHANGE to top-level windows only; a common control
+// hears of new colours only when its parent passes the message on.
+std::set<HWND>* heardColourChange = nullptr;
+
+LRESULT CALLBACK RecordColourChange(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& call = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call.message == WM_SYSCOLORCHANGE && heardColourChange)
+        heardColourChange->insert(call.hwnd);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(HighContrastTest, EveryControlHearsOfNewColours) {
+    std::set<HWND> heard, children;
+    for (win::Form* form : {static_cast<win::Form*>(mainForm), static_cast<win::Form*>(helpForm)})
+        for (HWND child = GetWindow(form->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            children.insert(child);
+    ASSERT_GT(children.size(), 2u);
+    heardColourChange = &heard;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordColourChange, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    Scheme(true);
+    UnhookWindowsHookEx(hook);
+    heardColourChange = nullptr;
+    for (HWND child : children) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        EXPECT_TRUE(heard.count(child)) << "not told: control " << GetDlgCtrlID(child) << " of class " << name;
     }
 }
 
