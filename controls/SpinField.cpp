@@ -203,6 +203,11 @@ LRESULT SpinField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETOBJECT:
         if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
         break;
+    case WM_SYSCOLORCHANGE:
+        // Passed on as the window passes it to us: the text box is a control
+        // of the system's.
+        SendMessageW(edit_, message, wParam, lParam);
+        return 0;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

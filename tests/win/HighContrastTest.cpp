@@ -158,8 +158,9 @@ TEST_F(HighContrastTest, TextBoxesAndTheHelpWindowTakeTheSchemesColours) {
     }
 }
 
-// Windows sends WM_SYSCOLORCHANGE to top-level windows only; a common control
-// hears of new colours only when its parent passes the message on.
+// Windows sends WM_SYSCOLORCHANGE to top-level windows only; a control of the
+// system's hears of new colours only when its parent passes the message on,
+// the text box inside a count field included.
 std::set<HWND>* heardColourChange = nullptr;
 
 LRESULT CALLBACK RecordColourChange(int code, WPARAM wParam, LPARAM lParam) {
@@ -169,12 +170,16 @@ LRESULT CALLBACK RecordColourChange(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+BOOL CALLBACK AddWindow(HWND window, LPARAM windows) {
+    reinterpret_cast<std::set<HWND>*>(windows)->insert(window);
+    return TRUE;
+}
+
 TEST_F(HighContrastTest, EveryControlHearsOfNewColours) {
     std::set<HWND> heard, children;
     for (win::Form* form : {static_cast<win::Form*>(mainForm), static_cast<win::Form*>(helpForm)})
-        for (HWND child = GetWindow(form->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            children.insert(child);
-    ASSERT_GT(children.size(), 2u);
+        EnumChildWindows(form->Handle(), AddWindow, reinterpret_cast<LPARAM>(&children));
+    ASSERT_TRUE(children.count(Control(false, ID_LengthField, true)));
     heardColourChange = &heard;
     const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordColourChange, nullptr, GetCurrentThreadId());
     ASSERT_TRUE(hook);
