@@ -36,7 +36,7 @@ record native 'not finished'
 echo "== native: build and tests"
 if ! build native; then
   record native 'failed: its build failed'
-elif ctest --test-dir build/native; then
+elif ctest --output-on-failure --test-dir build/native; then
   record native passed
 else
   record native failed
@@ -69,7 +69,7 @@ for flavour in win32 win64; do
      bash tools/xvfb.sh bash -c '
        bash tools/wine.sh wineboot --init >/dev/null 2>&1
        status=0
-       ctest --test-dir "$1" || status=$?
+       ctest --output-on-failure --test-dir "$1" || status=$?
        bash tools/wine.sh wineserver -w
        exit $status' _ "$dir"; then
     record "$flavour" passed
