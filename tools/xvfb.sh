@@ -2,20 +2,22 @@
 # Runs a command with DISPLAY set to a private Xvfb server, started here and
 # stopped when the command ends. The command's exit code is passed on.
 set -u
-display=
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-if [ -z "$display" ]; then
-  echo "xvfb.sh: no free X display between :90 and :140 (see /tmp/.X*-lock)" >&2
-  exit 1
-fi
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes a free display itself and names it once it accepts clients, so
+# two runs starting at once never end up on one server (a display found free
+# here could be taken by the other run before our Xvfb started on it).
+named=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$named" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null' EXIT
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X${display#:} ] && break; sleep 0.1; done
-if [ ! -e /tmp/.X11-unix/X${display#:} ]; then
-  echo "xvfb.sh: Xvfb did not start on $display" >&2
+trap 'kill $xvfb_pid 2>/dev/null; wait $xvfb_pid 2>/dev/null; rm -f "$named"' EXIT
+# Waits while Xvfb lives; the bound only keeps a hung start from hanging us.
+for _ in $(seq 600); do
+  grep -q '^[0-9]' "$named" && break
+  kill -0 $xvfb_pid 2>/dev/null || break
+  sleep 0.1
+done
+display=$(grep -m1 -o '^[0-9]*' "$named")
+if [ -z "$display" ]; then
+  echo "xvfb.sh: Xvfb did not start" >&2
   exit 1
 fi
-DISPLAY=$display "$@"
+DISPLAY=:$display "$@"
