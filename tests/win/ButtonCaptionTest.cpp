@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/win/Picture.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/ResourceIds.h"
 #include "win/HighContrast.h"
@@ -20,45 +21,10 @@ using wintest::Pump;
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// What a button shows on the screen, pixel by pixel, row by row.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
+using wintest::Picture;
 
-    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    // How many pixels of a colour lie inside the frame: `inset` pixels in from every edge.
-    int Count(COLORREF color, int inset) const {
-        int count = 0;
-        for (int y = inset; y < height - inset; ++y)
-            for (int x = inset; x < width - inset; ++x) count += At(x, y) == color;
-        return count;
-    }
-    bool operator==(const Picture&) const = default;
-};
-
-Picture Capture(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    RECT client;
-    GetClientRect(window, &client);
-    Picture picture{client.right, client.bottom, {}};
-    const HDC screen = GetDC(window);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* quads = static_cast<const RGBQUAD*>(bits);
-    for (int i = 0; i < picture.width * picture.height; ++i)
-        picture.pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return picture;
-}
+// What a button shows on the screen.
+Picture Capture(HWND window) { return wintest::Shown(window); }
 
 class ButtonCaptionTest : public wintest::ProgramWindowsTest {
 protected:

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/win/Picture.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/ResourceIds.h"
 #include "win/HighContrast.h"
@@ -66,31 +67,8 @@ Colours AnswerFor(HWND control, bool system) {
     return colours;
 }
 
-// How many pixels of a colour a window paints in its client area (WM_PRINTCLIENT).
-int PaintedPixels(HWND window, COLORREF color) {
-    RECT client;
-    GetClientRect(window, &client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    const DWORD wanted = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-    int count = 0;
-    for (LONG i = 0; i < client.right * client.bottom; ++i) count += (pixels[i] & 0xFFFFFF) == wanted;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return count;
-}
+// How many pixels of a colour a window paints in its client area.
+int PaintedPixels(HWND window, COLORREF color) { return wintest::Printed(window, RGB(255, 0, 255)).Count(color); }
 
 class HighContrastTest : public wintest::ProgramWindowsTest {
 protected:

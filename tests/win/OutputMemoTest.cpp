@@ -15,6 +15,7 @@
 
 #include "common/Cp1251.h"
 #include "tests/win/MessageLoop.h"
+#include "tests/win/Picture.h"
 #include "ui/MainWindow.h"
 #include "ui/OutputMemo.h"
 #include "ui/ResourceIds.h"
@@ -59,47 +60,10 @@ protected:
     }
 };
 
-// The client area of a window as it paints it (WM_PRINTCLIENT), top row first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    int Count(COLORREF color) const {
-        int n = 0;
-        for (COLORREF pixel : pixels) n += pixel == color;
-        return n;
-    }
-};
+using wintest::Picture;
 
-Picture Capture(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    Picture picture{client.right, client.bottom, {}};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    const HBRUSH unpainted = CreateSolidBrush(kUnpainted);
-    FillRect(dc, &client, unpainted);
-    DeleteObject(unpainted);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    const auto* raw = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        const DWORD bgr = raw[i];
-        picture.pixels.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return picture;
-}
+// The client area as the window paints it, magenta where it paints nothing.
+Picture Capture(HWND window) { return wintest::Printed(window, kUnpainted); }
 
 class OutputMemoTest : public ::testing::Test {
 protected:
