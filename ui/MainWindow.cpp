@@ -40,7 +40,7 @@ using win::FontDesc;
 
 constexpr FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
 constexpr FontDesc kButtonFont{L"MS Sans Serif", 13, true, false, RUSSIAN_CHARSET};
-constexpr FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
+constexpr FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET, true};
 constexpr COLORREF kTextBoxColor = RGB(224, 224, 224);  // 14737632
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr int kClientWidth = 392;

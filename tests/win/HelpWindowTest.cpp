@@ -12,6 +12,7 @@
 
 #include "common/Cp1251.h"
 #include "common/HelpLinks.h"
+#include "tests/win/DesignedFace.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/HelpAuthor.h"
 #include "ui/HelpText.h"
@@ -246,8 +247,9 @@ TEST_F(HelpWindowTest, EachControlPaintsInItsColoursAndFont) {
         EXPECT_EQ(GetTextColor(dc), row.text) << row.id;
 
         LOGFONTW font{};
-        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
-        EXPECT_STREQ(font.lfFaceName, row.face) << row.id;
+        const auto given = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        GetObjectW(given, sizeof font, &font);
+        EXPECT_TRUE(wintest::NamesTheDesignedFace(given, row.face)) << row.id;
         EXPECT_EQ(font.lfHeight, -row.height) << row.id;
         EXPECT_EQ(font.lfWeight, row.bold ? FW_BOLD : FW_NORMAL) << row.id;
         EXPECT_EQ(font.lfUnderline != 0, row.underline) << row.id;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/Cp1251.h"
+#include "tests/win/DesignedFace.h"
 #include "tests/win/MessageLoop.h"
 #include "tests/win/Picture.h"
 #include "ui/MainWindow.h"
@@ -29,7 +30,7 @@ using wintest::HoldKeys;
 using wintest::Pump;
 
 constexpr win::FontDesc kWindowFont{L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET};
-constexpr win::FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET};
+constexpr win::FontDesc kTextFont{L"Courier New", 13, false, false, RUSSIAN_CHARSET, true};
 constexpr COLORREF kGrey = RGB(224, 224, 224);
 constexpr win::Bounds kOutputBounds{16, 216, 360, 166};
 constexpr win::Bounds kReferenceBounds{16, 16, 360, 166};
@@ -463,8 +464,9 @@ TEST(OutputMemoInMainWindow, UsesCourierNewOnGrey) {
     const HWND memo = GetDlgItem(mainForm.Handle(), ID_OutputArea);
     ASSERT_EQ(memo, mainForm.outputArea.Handle());
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, L"Courier New");
+    const auto given = reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0));
+    GetObjectW(given, sizeof font, &font);
+    EXPECT_TRUE(wintest::NamesTheDesignedFace(given, L"Courier New"));
     EXPECT_EQ(font.lfHeight, -13);
     EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
     const Picture picture = Capture(memo);
