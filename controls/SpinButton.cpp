@@ -7,8 +7,10 @@ namespace win {
 namespace {
 
 // The arrows are small and sharp: a triangle of rows one pixel apart, whose
-// widest row is 2 * kArrowReach + 1 pixels. Each sits on the centre of the
-// circle inscribed in its half, 0.29 of the size in from the half's corner.
+// widest row is 2 * reach + 1 pixels, the reach being kArrowReach at 96 dots
+// per inch and growing with the screen's resolution as the field does. Each
+// sits on the centre of the circle inscribed in its half, 0.29 of the size in
+// from the half's corner.
 constexpr int kArrowReach = 2;
 constexpr int kArrowCentrePercent = 29;
 constexpr int kPercent = 100;
@@ -31,8 +33,8 @@ void Line(HDC dc, POINT from, POINT to, COLORREF color) {
 
 // A filled arrow: `apexRow` is its one-pixel row, and rows widen by two
 // pixels each towards `direction` (+1 down, -1 up).
-void Arrow(HDC dc, int centreX, int apexRow, int direction, HBRUSH brush) {
-    for (int row = 0; row <= kArrowReach; ++row) {
+void Arrow(HDC dc, int centreX, int apexRow, int direction, int reach, HBRUSH brush) {
+    for (int row = 0; row <= reach; ++row) {
         const int y = apexRow + direction * row;
         const RECT run{centreX - row, y, centreX + row + 1, y + 1};
         FillRect(dc, &run, brush);
@@ -69,8 +71,9 @@ void PaintSpinButton(HDC dc, const RECT& square, spin::Half pressed) {
     const int mirrored = last - inset;                        // its mirror across the diagonal
     const int upShift = upSunken ? 1 : 0;
     const int downShift = downSunken ? 1 : 0;
-    Arrow(dc, x0 + inset + upShift, y0 + inset - 1 + upShift, +1, arrow);
-    Arrow(dc, x0 + mirrored + downShift, y0 + mirrored + 1 + downShift, -1, arrow);
+    const int reach = MulDiv(kArrowReach, GetDeviceCaps(dc, LOGPIXELSY), 96);
+    Arrow(dc, x0 + inset + upShift, y0 + inset - 1 + upShift, +1, reach, arrow);
+    Arrow(dc, x0 + mirrored + downShift, y0 + mirrored + 1 + downShift, -1, reach, arrow);
 }
 
 }  // namespace win

@@ -42,3 +42,40 @@ choose_flavours() {
 # The program is made for Russian Windows; Wine takes its code page from the
 # locale, so it runs under ru_RU.UTF-8 wherever that locale is installed.
 have_ru_locale() { locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; }
+
+# Debian's code names for the releases whose Wine the tests use.
+debian_codename() {
+  case $1 in
+    12) echo bookworm ;;
+    13) echo trixie ;;
+    *) return 1 ;;
+  esac
+}
+
+# This host's Debian release (12, 13), from /etc/os-release.
+host_debian_release() {
+  (. /etc/os-release && echo "${VERSION_ID%%.*}")
+}
+
+# The main Debian archive among the host's apt sources (deb822 or one-line).
+host_debian_mirror() {
+  local codename uri
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  uri=$(awk -v suite="$codename" '
+      /^URIs:/ { uri = $2 }
+      /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) { print uri; exit } }
+    ' /etc/apt/sources.list.d/*.sources 2>/dev/null)
+  [ -n "$uri" ] || uri=$(awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2; exit }' \
+      /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null)
+  [ -n "$uri" ] || return 1
+  echo "${uri%/}"
+}
+
+# The Debian release whose Wine has this major version.
+wine_release() {
+  case $1 in
+    8) echo 12 ;;
+    10) echo 13 ;;
+    *) return 1 ;;
+  esac
+}

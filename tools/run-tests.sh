@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the core natively, then each Windows flavour
-# with all its tests, run under Wine on a private Xvfb server where this host
-# runs that flavour, then the likeness of the two flavours and last two
-# builds of the release that must be identical. Every flavour is built, so a
+# with all its tests, run under each Wine (Debian 12's Wine 8 and Debian 13's
+# Wine 10) on a private Xvfb server where this host runs that flavour, then
+# the likeness of the two flavours and last two builds of the release that
+# must be identical. Every flavour is built, so a
 # compile error in either fails the run on any host.
 #
 # build/tested.txt records what ran on which sources (tools/test-record.py);
@@ -14,7 +15,35 @@ cd "$(dirname "$0")/.."
 export CTEST_OUTPUT_ON_FAILURE=1
 
 choose_flavours
-parts=(native win32 win64 'flavours alike' 'reproducible build')
+# The Wines to test under, by version: 8 is Debian 12's, 10 is Debian 13's.
+# Each is the host's own where the host is that release, and otherwise comes
+# from a root of that release made under build/ (tools/debian-root.sh).
+# VANTREL_WINES=8 (or 10) runs one only, for quick local runs.
+read -ra wines <<<"${VANTREL_WINES:-8 10}"
+for wine in "${wines[@]}"; do
+  wine_release "$wine" >/dev/null || { echo "run-tests: VANTREL_WINES names Wine $wine; known are 8 and 10" >&2; exit 2; }
+done
+
+# Each Wine is set up first (its root made where needed), so that the record
+# names the version each flavour ran under.
+declare -A wine_name wine_broken
+for wine in "${wines[@]}"; do
+  release=$(wine_release "$wine")
+  echo "== Wine $wine: Debian $release's, $( [ "$release" = "$(host_debian_release)" ] && echo "this host's own" || echo "from a Debian $release root")"
+  if version=$(bash tools/with-wine.sh "$release" /usr/lib/wine/wine64 --version); then
+    wine_name[$wine]="$version"
+  else
+    wine_name[$wine]="Debian $release's Wine"
+    wine_broken[$wine]="Debian $release's Wine could not be set up (see above)"
+  fi
+  echo "== Wine $wine: ${wine_name[$wine]}"
+done
+
+parts=(native)
+for wine in "${wines[@]}"; do
+  for flavour in win32 win64; do parts+=("$flavour under ${wine_name[$wine]}"); done
+done
+parts+=('flavours alike' 'reproducible build')
 declare -A result
 for part in "${parts[@]}"; do result[$part]='not run'; done
 status=0 again=()
@@ -30,6 +59,10 @@ build() {  # the Makefile's target for one build folder
   "${MAKE:-make}" --no-print-directory -o deps "$1"
 }
 runs_here() { [[ " $FLAVOURS " = *" $1 "* ]]; }
+each_wine_part() {  # flavour, result: records it under every Wine
+  local wine
+  for wine in "${wines[@]}"; do record "$1 under ${wine_name[$wine]}" "$2"; done
+}
 
 record native 'not finished'
 
@@ -48,35 +81,57 @@ built=()
 for flavour in win32 win64; do
   dir=$(flavour_dir "$flavour")
   echo "== $flavour: build ($dir)"
-  record "$flavour" 'not finished'
   if ! build "${dir#build/}"; then  # the Makefile names the target after the folder
-    record "$flavour" 'failed: its build failed'
+    each_wine_part "$flavour" 'failed: its build failed'
     continue
   fi
   built+=("$flavour")
-  if ! runs_here "$flavour"; then
-    record "$flavour" "left out: $NO_WIN32"
-    continue
-  fi
-  echo "== $flavour: tests under Wine"
-  start=$SECONDS
-  # Wine's desktop lives as long as its wineserver and stays on the display it
-  # was started on: prepare the prefix on the same display as the tests, and
-  # let the server end before that display goes.
-  # A WINEPREFIX given from outside (for a second run beside this one) is
-  # the stem of the two flavours' prefixes.
-  if VANTREL_WINE_ARCH=$flavour WINEPREFIX=${WINEPREFIX:-$PWD/build/wine}-$flavour \
-     bash tools/xvfb.sh bash -c '
-       bash tools/wine.sh wineboot --init >/dev/null 2>&1
-       status=0
-       ctest --output-on-failure --test-dir "$1" || status=$?
-       bash tools/wine.sh wineserver -w
-       exit $status' _ "$dir"; then
-    record "$flavour" passed
-  else
-    record "$flavour" failed
-  fi
-  echo "== $flavour: ${result[$flavour]} in $((SECONDS - start)) s"
+  runs_here "$flavour" || each_wine_part "$flavour" "left out: $NO_WIN32"
+done
+
+for wine in "${wines[@]}"; do
+  release=$(wine_release "$wine")
+  for flavour in "${built[@]}"; do
+    runs_here "$flavour" || continue
+    part="$flavour under ${wine_name[$wine]}"
+    if [ -n "${wine_broken[$wine]:-}" ]; then
+      record "$part" "failed: ${wine_broken[$wine]}"
+      continue
+    fi
+    echo "== $part: tests"
+    record "$part" 'not finished'
+    start=$SECONDS
+    # Wine's desktop lives as long as its wineserver and stays on the display
+    # it was started on: the prefix is prepared on the same display as the
+    # tests, and the server ends before that display goes. One server stays
+    # up for the whole suite (-p): a test never starts its program and the
+    # inspector together on a server that is only just starting. Wine's
+    # services and desktop are started on it before the tests, without their
+    # output: started by a test, they would keep ctest's pipe open for as
+    # long as the server lives.
+    # A WINEPREFIX given from outside (for a second run beside this one) is
+    # the stem of the prefixes, one per Wine and flavour.
+    if bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
+         WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
+         bash tools/xvfb.sh bash -c '
+           bash tools/wine.sh wineboot --init >/dev/null 2>&1
+           bash tools/wine.sh wineserver -w
+           bash tools/wine.sh wineserver -p
+           bash tools/wine.sh wineboot >/dev/null 2>&1
+           status=0
+           ctest --output-on-failure --test-dir "$1" ${VANTREL_CTEST_ARGS:-} || status=$?
+           bash tools/wine.sh wineserver -k || true
+           bash tools/wine.sh wineserver -w
+           for other in "$WINEPREFIX"-*/; do  # the prefixes that some tests make beside it
+             [ ! -d "$other" ] || WINEPREFIX=${other%/} bash tools/wine.sh wineserver -w
+           done
+           exit $status' _ "$(flavour_dir "$flavour")"; then
+      record "$part" passed
+    else
+      record "$part" failed
+    fi
+    echo "== $part: ${result[$part]} in $((SECONDS - start)) s"
+  done
 done
 
 echo "== the two flavours are one program"

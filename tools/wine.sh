@@ -16,6 +16,11 @@ case $arch in
 esac
 export WINEARCH=$arch WINELOADER=$loader WINESERVER=$server
 export WINEPREFIX=${WINEPREFIX:-$here/build/wine-$arch}
+# VANTREL_WINE_PLAIN_PREFIX=1 runs in a prefix beside the project's that has
+# none of the settings and fonts below, as a user's new prefix has none; only
+# a fault ends the program there without Wine's dialog.
+[ -z "${VANTREL_WINE_PLAIN_PREFIX:-}" ] || WINEPREFIX=$WINEPREFIX-plain
+[ -z "${VANTREL_WINE_DPI:-}" ] || WINEPREFIX=$WINEPREFIX-dpi$VANTREL_WINE_DPI
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 if [ "${1:-}" = wineserver ]; then
@@ -23,36 +28,50 @@ if [ "${1:-}" = wineserver ]; then
   exec "$server" "$@"
 fi
 wine() { "$loader" "$@"; }
-# Settings under HKCU\Software\Wine, each "key|name|value" (text values).
+# Settings of the user, each "key|name|type|value".
 # Window frames: Wine draws title bars and borders itself (Decorated=N), so
 # that they are there, and can be clicked, on a display without a window
 # manager too. Wine has neither Courier New (the text boxes: passwords stay in
 # columns) nor Times New Roman (the program's name in the help window):
 # Liberation's fonts, with Cyrillic, stand in for them.
 settings=(
-  'X11 Driver|Decorated|N'
-  'Fonts\Replacements|Courier New|Liberation Mono'
-  'Fonts\Replacements|Times New Roman|Liberation Serif'
+  'HKCU\Software\Wine\X11 Driver|Decorated|REG_SZ|N'
+  'HKCU\Software\Wine\Fonts\Replacements|Courier New|REG_SZ|Liberation Mono'
+  'HKCU\Software\Wine\Fonts\Replacements|Times New Roman|REG_SZ|Liberation Serif'
 )
+# A program that faults ends at once, its backtrace on standard error: Wine's
+# crash dialog would wait for a click that no test gives.
+crash_settings=('HKCU\Software\Wine\WineDbg|ShowCrashDialog|REG_DWORD|0')
+# VANTREL_WINE_DPI=N (120, 144) runs in a prefix of its own whose screen has
+# N dots per inch, as Windows' display scaling gives (125 %, 150 %).
+if [ -n "${VANTREL_WINE_DPI:-}" ]; then
+  settings+=("HKCU\Control Panel\Desktop|LogPixels|REG_DWORD|$VANTREL_WINE_DPI")
+fi
+[ -z "${VANTREL_WINE_PLAIN_PREFIX:-}" ] || settings=()
+settings+=("${crash_settings[@]}")
 # On a display without a window manager (the tests' Xvfb) Wine must also
 # manage its windows itself (Managed=N): left to a window manager that is not
 # there, every window hidden costs a two-second wait for it. On a desktop
 # with a window manager (make run) the windows stay managed.
 if [ -n "${DISPLAY:-}" ]; then
   if xdotool get_num_desktops >/dev/null 2>&1; then managed=Y; else managed=N; fi
-  settings+=("X11 Driver|Managed|$managed")
+  [ -n "${VANTREL_WINE_PLAIN_PREFIX:-}" ] || settings+=("HKCU\Software\Wine\X11 Driver|Managed|REG_SZ|$managed")
 fi
 # Sets what user.reg does not hold yet. Each `reg add` is a Wine process of
 # its own, so this is done once: the prefix is made with every setting, and
 # Wine's server writes them to user.reg before anything else starts. A
 # setting that cannot be set stops the start, with what Wine said.
 apply_settings() {
-  local setting key name value output
+  local setting key name type value stored output
   for setting in "${settings[@]}"; do
-    IFS='|' read -r key name value <<<"$setting"
-    grep -qsxF "\"$name\"=\"$value\"" "$WINEPREFIX/user.reg" && continue
-    if ! output=$(wine reg add "HKCU\\Software\\Wine\\$key" /v "$name" /t REG_SZ /d "$value" /f 2>&1); then
-      echo "wine.sh: could not set $name=$value under HKCU\\Software\\Wine\\$key in $WINEPREFIX:" >&2
+    IFS='|' read -r key name type value <<<"$setting"
+    case $type in
+      REG_SZ) stored="\"$name\"=\"$value\"" ;;
+      REG_DWORD) stored=$(printf '"%s"=dword:%08x' "$name" "$value") ;;
+    esac
+    grep -qsxF "$stored" "$WINEPREFIX/user.reg" && continue
+    if ! output=$(wine reg add "$key" /v "$name" /t "$type" /d "$value" /f 2>&1); then
+      echo "wine.sh: could not set $name=$value under $key in $WINEPREFIX:" >&2
       echo "$output" >&2
       exit 1
     fi
@@ -62,6 +81,7 @@ apply_settings() {
 # Courier, Tahoma) are not found unless they sit in the prefix's Fonts folder;
 # without them everything falls back to a much wider font.
 copy_fonts() {
+  [ -z "${VANTREL_WINE_PLAIN_PREFIX:-}" ] || return 0
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
   if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserifer.fon" ]; then
     mkdir -p "$fonts"
