@@ -337,7 +337,6 @@ private:
         end_ = std::max(start_, text.Clamp(end_));
     }
     HRESULT CaretHere(CenteredMemo& memo) const {
-        if (!IsWindowEnabled(memo.Handle())) return uia::kElementNotEnabled;
         memo.Select(start_, start_);
         return S_OK;
     }
