@@ -996,7 +996,7 @@ TEST_F(UiAutomationTest, TheSystemCaretHasMovedWhenTheMoveIsTold) {
         const RECT now = info.rcCaret;
         Pump();
         ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
-        EXPECT_NE(info.rcCaret.left * 10000 + info.rcCaret.top, before.left * 10000 + before.top) << step.what;
+        EXPECT_FALSE(EqualRect(&before, &info.rcCaret)) << step.what << ": the caret has moved";
         EXPECT_TRUE(EqualRect(&now, &info.rcCaret)) << step.what;
         EXPECT_TRUE(EqualRect(&events.caretWhenTold, &info.rcCaret)) << step.what;
     }
