@@ -1,9 +1,10 @@
 // What screen readers and magnifiers get from the program's windows, read in
 // this process from the objects that WM_GETOBJECT hands out: the output area
 // as an editable text with the passwords as its value and the system caret,
-// the count fields as spin buttons whose two halves step the number, the help
-// window's links, the value-change events, and the standard controls left to
-// the system's own descriptions.
+// each object on its client area, the count fields as spin buttons with their
+// text box and the two halves that step the number, the help window's links,
+// the value-change events, and the standard controls left to the system's own
+// descriptions.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>

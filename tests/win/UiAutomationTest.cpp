@@ -1,9 +1,11 @@
 // What UI Automation clients get from the output area, read in this process
-// from its provider as uiautomationcore.dll would read it: an edit named
+// from its provider as uiautomationcore.dll would read it: a document named
 // "пароли", the Value pattern over the whole text, the Text pattern's ranges
-// by characters, words, lines and the whole text, with the selection and
-// where the lines stand; the events it raises; and, through the system's own
-// client on another thread, that every call reaches it on the window's thread.
+// by characters, words, lines, format and the whole text, with the selection
+// and where the lines stand, scrolled into view and found from a point; the
+// events it raises and where the caret is when they are raised; its
+// disconnection when the area goes; and, through the system's own client on
+// another thread, that every call reaches it on the window's thread.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
