@@ -25,7 +25,7 @@ enum class EditBy { Program, User };
 // Caret moves within the text, as the arrows, Home and End take it with and
 // without Ctrl.
 enum class CaretMove {
-    PreviousCharacter,  // a CR LF is one character
+    PreviousCharacter,  // a CR LF is one character, and so is a surrogate pair
     NextCharacter,
     PreviousWord,  // from the start of a line: to the end of the line before
     NextWord,      // from the end of a line: to the start of the line after

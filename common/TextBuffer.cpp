@@ -11,6 +11,11 @@ constexpr int kLineBreakLength = 2;
 
 bool IsBlank(wchar_t c) { return std::iswspace(c) != 0; }
 
+// A character beyond the basic plane is two UTF-16 units, a high and a low
+// surrogate; the caret never stands between them.
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 }  // namespace
 
 std::wstring WithCrLf(std::wstring_view text) {
@@ -46,10 +51,17 @@ int TextBuffer::LineOf(int position) const {
     return static_cast<int>(after - lineStarts_.begin()) - 1;
 }
 
+bool TextBuffer::IsPair(int position) const {
+    return position >= 0 && position + 1 < Length() &&
+           ((text_[static_cast<std::size_t>(position)] == kCr && text_[static_cast<std::size_t>(position) + 1] == kLf) ||
+            (IsHighSurrogate(text_[static_cast<std::size_t>(position)]) &&
+             IsLowSurrogate(text_[static_cast<std::size_t>(position) + 1])));
+}
+
 int TextBuffer::Clamp(int position) const {
     position = std::clamp(position, 0, Length());
-    // Inside a line break the only sensible place is before it.
-    if (position > 0 && position < Length() && text_[static_cast<std::size_t>(position)] == kLf) --position;
+    // Inside a line break or a surrogate pair the only sensible place is before it.
+    if (IsPair(position - 1)) --position;
     return position;
 }
 
@@ -83,13 +95,13 @@ int TextBuffer::Replace(int start, int end, std::wstring_view text) {
 int TextBuffer::Next(int position) const {
     position = Clamp(position);
     if (position == Length()) return position;
-    return position + (text_[static_cast<std::size_t>(position)] == kCr ? kLineBreakLength : 1);
+    return position + (IsPair(position) ? 2 : 1);
 }
 
 int TextBuffer::Previous(int position) const {
     position = Clamp(position);
     if (position == 0) return 0;
-    return position - (text_[static_cast<std::size_t>(position) - 1] == kLf ? kLineBreakLength : 1);
+    return position - (IsPair(position - 2) ? 2 : 1);
 }
 
 int TextBuffer::WordStart(int position) const {

@@ -29,9 +29,11 @@ public:
     // just behind the inserted text.
     int Replace(int start, int end, std::wstring_view text);
 
-    // Brings a position into 0..Length() and out of the middle of a CR LF.
+    // Brings a position into 0..Length() and out of the middle of a CR LF or
+    // of a surrogate pair.
     int Clamp(int position) const;
-    // The next and the previous caret stop: one character, or a whole CR LF.
+    // The next and the previous caret stop: one character, a whole CR LF, or
+    // the two halves of a surrogate pair (a character beyond the basic plane).
     int Next(int position) const;
     int Previous(int position) const;
     // Word boundaries within the line of `position`, for Ctrl+arrows and double clicks.
@@ -39,6 +41,9 @@ public:
     int WordEnd(int position) const;
 
 private:
+    // Whether the two units at `position` are one caret stop: CR LF or a surrogate pair.
+    bool IsPair(int position) const;
+
     std::wstring text_;
     std::vector<int> lineStarts_;
 };

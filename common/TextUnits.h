@@ -1,10 +1,11 @@
 #pragma once
 // Steps through a text by the units a screen reader reads it in: a character
-// is a caret stop (a CR LF is one), a word is what Ctrl+arrows step over (its
-// letters and the blanks behind them, or a line break), a line is its
-// characters and its line break, and the document is the whole text. The start of each unit is where
-// moves by that unit stop; the end of the text is a stop as well. The break
-// belongs to its line so that an empty line is still one line break long.
+// is a caret stop (a CR LF is one, and so is a surrogate pair), a word is what
+// Ctrl+arrows step over (its letters and the blanks behind them, or a line
+// break), a line is its characters and its line break, and the document is
+// the whole text. The start of each unit is where moves by that unit stop;
+// the end of the text is a stop as well. The break belongs to its line so
+// that an empty line is still one line break long.
 #include <utility>
 
 #include "common/TextBuffer.h"

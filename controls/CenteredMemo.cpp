@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "common/Cp1251.h"
 #include "win/Application.h"
@@ -36,10 +37,7 @@ CenteredMemo::~CenteredMemo() {
     // A window that outlives this object (its parent destroys it later) must
     // not reach the freed object: its messages go to DefWindowProc from now on.
     if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    if (automation_) {
-        automation_->Disconnect();
-        automation_->Release();
-    }
+    LetClientsGo();
     if (theme_) CloseThemeData(theme_);
     if (measure_) DeleteDC(measure_);
 }
@@ -63,8 +61,7 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
         CloseThemeData(theme_);
         theme_ = nullptr;
-        // UI Automation lets go of what it holds for the window.
-        if (automation_) uia::ReturnRawElementProvider(hwnd_, 0, 0, nullptr);
+        LetClientsGo();
         break;
     case WM_THEMECHANGED:
         CloseThemeData(theme_);
@@ -139,6 +136,9 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         ShowContextMenu(point);
         return 0;
     case WM_GETOBJECT:
+        // Nothing is handed out any more for a window on its way out
+        // ("UiaDisconnectProvider": not the provider being disconnected).
+        if (gone_) break;
         if (uia::AsksForProvider(lParam)) {
             if (const auto answer = uia::ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
                 return *answer;
@@ -191,7 +191,7 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
     case EM_REPLACESEL:
         Follow(model_.ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"",
                                        wParam ? EditBy::User : EditBy::Program));
-        if (!wParam) TellValueChanged();  // undoable changes tell it themselves
+        if (!wParam) TellTextChanged(false);  // undoable changes tell it themselves
         return 0;
     case EM_GETFIRSTVISIBLELINE:
         Settle();
@@ -244,13 +244,25 @@ void CenteredMemo::Replace(int start, int end, std::wstring_view text) {
     Follow(model_.Replace(start, end, text, EditBy::Program));
 }
 
-void CenteredMemo::EditAsUser(int start, int end, std::wstring_view text) {
-    Follow(model_.Replace(start, end, text, EditBy::User));
+void CenteredMemo::SetValueAsUser(std::wstring_view text) {
+    Follow(model_.Replace(0, model_.Buffer().Length(), text, EditBy::User), true);
 }
 
-void CenteredMemo::TellValueChanged() {
+void CenteredMemo::TellValueChanged() { TellTextChanged(true); }
+
+void CenteredMemo::TellTextChanged(bool wholeValue) {
     NotifyValueChange(hwnd_);
-    AutomationProvider()->TextChanged();
+    AutomationProvider()->TextChanged(wholeValue);
+    TellSelectionChanged();
+}
+
+void CenteredMemo::TellSelectionChanged() {
+    // Laid out now, not at the next paint: the caret stands where clients
+    // read it when they hear that it moved.
+    Settle();
+    const std::pair<int, int> now{model_.Anchor(), model_.Caret()};
+    if (now == toldSelection_) return;
+    toldSelection_ = now;
     AutomationProvider()->SelectionChanged();
 }
 
@@ -259,25 +271,43 @@ MemoAutomation* CenteredMemo::AutomationProvider() {
     return automation_;
 }
 
-void CenteredMemo::Follow(EditChange change) {
-    // Only marked here: Settle lays out and scrolls once, before the next paint.
+void CenteredMemo::LetClientsGo() {
+    gone_ = true;
+    if (!automation_) return;
+    MemoAutomation* const provider = std::exchange(automation_, nullptr);
+    provider->Disconnect();
+    // UI Automation lets go of what it holds for the window
+    // ("UiaReturnRawElementProvider"), and clients of the provider
+    // ("UiaDisconnectProvider"). The window goes in the message loop or at
+    // its end, never inside a message sent by another thread, where COM
+    // would refuse the call.
+    if (hwnd_ && IsWindow(hwnd_)) uia::ReturnRawElementProvider(hwnd_, 0, 0, nullptr);
+    uia::Events().DisconnectProvider(provider);
+    provider->Release();
+}
+
+void CenteredMemo::Follow(EditChange change, bool wholeValue) {
+    // Marked here; Settle lays out and scrolls once, when screen readers are
+    // told or before the next paint.
     if (change.selection) caretToView_ = true;
-    if (change.text)
+    if (change.text) {
         TextChanged();
-    else if (change.selection)
+        toldSelection_ = {-1, -1};
+    } else if (change.selection) {
         ChangedView();
+    }
     // The user's edits; a series of changes by the program is told once, by its caller.
     if (change.byUser)
-        TellValueChanged();
+        TellTextChanged(wholeValue);
     else if (change.selection && !change.text)
-        AutomationProvider()->SelectionChanged();
+        TellSelectionChanged();
 }
 
 void CenteredMemo::SetWholeText(std::wstring_view text) {
     model_.SetText(text);
     firstLine_ = 0;
     xOffset_ = 0;
-    TextChanged();
+    Follow({.text = true});
     TellValueChanged();
 }
 

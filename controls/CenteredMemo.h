@@ -44,22 +44,25 @@ public:
     // text. Screen readers are not told: the caller tells them once, with
     // TellValueChanged, when its series of changes is done.
     void Replace(int start, int end, std::wstring_view text);
-    // Replaces the characters [start, end) as the user's typing does: the
-    // change can be undone and screen readers are told at once.
-    void EditAsUser(int start, int end, std::wstring_view text);
+    // Replaces the whole text as the user's typing does: the change can be
+    // undone, and screen readers are told at once of the new value.
+    void SetValueAsUser(std::wstring_view text);
     // Shows the first line, scrolled fully to the left.
     void ShowTextStart();
     // The first and the last line in view.
     std::pair<int, int> ShownLines();
-    // Scrolls lines [first, last] into view, the first at the top or the last at the bottom.
-    void ShowLines(int first, int last, bool atTop);
-    // The caret position nearest to a point of the client area.
-    int PositionAt(POINT client) const;
+    // Scrolls the characters [start, end) into view: their lines with the
+    // first at the top or the last at the bottom, and sideways their start
+    // with as much of the rest of its line as fits.
+    void ShowRange(int start, int end, bool atTop);
+    // The caret position in view nearest to a point of the client area, which
+    // may lie outside it; the view is laid out first.
+    int ShownPositionAt(POINT client);
     // Where the characters [start, end) of one line are painted, in client
     // coordinates and cut to the part in view; empty when none is in view.
     RECT PaintedRect(int start, int end);
     // Tells screen readers, through both Active Accessibility and UI
-    // Automation, that the text has changed and the caret with it.
+    // Automation, that the whole text is new, and the caret with it.
     void TellValueChanged();
     // What WM_GETOBJECT hands to screen readers for the client area.
     Accessible* AccessibleObject() { return accessible_.Get(); }
@@ -76,7 +79,19 @@ private:
     LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     // Editing (CenteredMemo.cpp).
-    void Follow(EditChange change);
+    // Brings the view and screen readers up to date with a change; with
+    // `wholeValue` a change by the user made the whole text anew.
+    void Follow(EditChange change, bool wholeValue = false);
+    // Tells of a change to the text, and of the new value where `wholeValue`.
+    void TellTextChanged(bool wholeValue);
+    // Puts the system caret in its place at once, for magnifiers and for
+    // clients that read it, and tells UI Automation clients of a new caret
+    // or selection; nothing is told where nothing moved.
+    void TellSelectionChanged();
+    // The window is going: UI Automation lets go of the provider, which
+    // answers from now on that the element is gone, and WM_GETOBJECT is no
+    // longer answered. Runs once, in WM_DESTROY or in the destructor, whichever comes first.
+    void LetClientsGo();
     void SetWholeText(std::wstring_view text);
     // Copies the selection; false where nothing was put on the clipboard.
     bool Copy() const;
@@ -110,6 +125,8 @@ private:
     void PaintLine(HDC dc, int line, int selStart, int selEnd) const;
     void PaintBorder(HRGN region);
     int VisibleLines() const;
+    // The caret position nearest to a point of the client area, as the view stands.
+    int PositionAt(POINT client) const;
     int MaxFirstLine() const;
     const LineMetrics& Metrics(int line) const;
     int LineLeft(const LineMetrics& metrics) const;
@@ -140,6 +157,10 @@ private:
     SCROLLINFO shownScroll_{};  // what the scroll bar was last told
     AccessibleSlot accessible_{[this] { return NewMemoAccessible(*this); }};
     MemoAutomation* automation_ = nullptr;  // holds a reference; cut off when the memo goes
+    bool gone_ = false;                     // WM_DESTROY has come: no more objects for clients
+    // The anchor and the caret that UI Automation clients last heard of;
+    // none after a change to the text, which moves what they stand before.
+    std::pair<int, int> toldSelection_{-1, -1};
 };
 
 }  // namespace win

@@ -135,9 +135,28 @@ std::pair<int, int> CenteredMemo::ShownLines() {
     return {firstLine_, std::min(model_.Buffer().LineCount() - 1, firstLine_ + VisibleLines() - 1)};
 }
 
-void CenteredMemo::ShowLines(int first, int last, bool atTop) {
+void CenteredMemo::ShowRange(int start, int end, bool atTop) {
+    const TextBuffer& text = model_.Buffer();
+    const int first = text.LineOf(start);
+    // A range that ends with a line break ends on that line, not on the next one.
+    const int last = text.LineOf(end > start ? text.Previous(end) : end);
     caretToView_ = false;
     ScrollTo(atTop ? first : last - VisibleLines() + 1);
+    // Sideways: the start in view, and the rest of its line on it as far as it fits.
+    const LineMetrics& metrics = Metrics(first);
+    const int lineStart = text.LineStart(first);
+    const int from = LineLeft(metrics) + metrics.X(start - lineStart);
+    const int to = LineLeft(metrics) + metrics.X(std::min(end, text.LineEnd(first)) - lineStart);
+    const int width = format_.right - format_.left;
+    int offset = xOffset_;
+    if (from < offset || to - from > width)
+        offset = from;
+    else if (to > offset + width)
+        offset = to - width;
+    if (offset != xOffset_) {
+        xOffset_ = offset;
+        ChangedView();
+    }
     Settle();
 }
 
@@ -186,6 +205,15 @@ RECT CenteredMemo::PaintedRect(int start, int end) {
     RECT shown{};
     IntersectRect(&shown, &piece, &format_);
     return shown;
+}
+
+int CenteredMemo::ShownPositionAt(POINT client) {
+    Settle();
+    // The point brought onto the lines in view, and across into the box.
+    const int shownLines = std::min(VisibleLines(), model_.Buffer().LineCount() - firstLine_);
+    client.y = std::clamp<LONG>(client.y, format_.top, format_.top + shownLines * lineHeight_ - 1);
+    client.x = std::clamp<LONG>(client.x, format_.left, format_.right - 1);
+    return PositionAt(client);
 }
 
 int CenteredMemo::PositionAt(POINT client) const {

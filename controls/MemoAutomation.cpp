@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,16 +21,23 @@ namespace {
 // positions in this memo's text.
 constexpr GUID kIidMemoTextRange = {0x85ed8998, 0xc7a5, 0x4ea1, {0xb1, 0x08, 0xee, 0x0b, 0x52, 0x14, 0xb9, 0xf0}};
 
-// The memo has no formats; a word is what the memo's Ctrl+arrows step over;
-// its lines never wrap, so a paragraph is a line; and its text is one page.
-TextUnit OurUnit(uia::TextUnit unit) {
+// A word is what the memo's Ctrl+arrows step over; its lines never wrap, so a
+// paragraph is a line; and its text is one page. All of it has one format
+// (one font, one colour, the attributes GetAttributeValue tells), so a run of
+// text with the same attributes, a Format unit, is the whole text
+// ("ITextRangeProvider::ExpandToEnclosingUnit"). Any other number is no
+// unit: nothing, and the caller answers E_INVALIDARG.
+std::optional<TextUnit> OurUnit(uia::TextUnit unit) {
     switch (unit) {
     case uia::TextUnit_Character: return TextUnit::Character;
     case uia::TextUnit_Word: return TextUnit::Word;
+    case uia::TextUnit_Line:
+    case uia::TextUnit_Paragraph: return TextUnit::Line;
+    case uia::TextUnit_Format:
     case uia::TextUnit_Page:
     case uia::TextUnit_Document: return TextUnit::Document;
-    default: return TextUnit::Line;
     }
+    return std::nullopt;
 }
 
 // Runs an answer for a memo that still has its window.
@@ -106,7 +114,9 @@ public:
 
     HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(uia::TextUnit unit) override {
         return Answer([&](const TextBuffer& text) {
-            std::tie(start_, end_) = EnclosingUnit(text, OurUnit(unit), start_);
+            const std::optional<TextUnit> ours = OurUnit(unit);
+            if (!ours) return E_INVALIDARG;
+            std::tie(start_, end_) = EnclosingUnit(text, *ours, start_);
             return S_OK;
         });
     }
@@ -218,15 +228,16 @@ public:
         if (!moved) return E_POINTER;
         *moved = 0;
         return Answer([&](const TextBuffer& text) {
-            const TextUnit ours = OurUnit(unit);
+            const std::optional<TextUnit> ours = OurUnit(unit);
+            if (!ours) return E_INVALIDARG;
             const bool empty = start_ == end_;
-            int position = empty ? start_ : EnclosingUnit(text, ours, start_).first;
-            int steps = MoveByUnits(text, ours, position, count);
-            if (!empty && steps > 0 && position == text.Length()) steps += MoveByUnits(text, ours, position, -1);
+            int position = empty ? start_ : EnclosingUnit(text, *ours, start_).first;
+            int steps = MoveByUnits(text, *ours, position, count);
+            if (!empty && steps > 0 && position == text.Length()) steps += MoveByUnits(text, *ours, position, -1);
             if (steps == 0) return S_OK;
             *moved = steps;
             start_ = position;
-            end_ = empty ? position : EnclosingUnit(text, ours, position).second;
+            end_ = empty ? position : EnclosingUnit(text, *ours, position).second;
             return S_OK;
         });
     }
@@ -236,8 +247,10 @@ public:
         if (!moved) return E_POINTER;
         *moved = 0;
         return Answer([&](const TextBuffer& text) {
+            const std::optional<TextUnit> ours = OurUnit(unit);
+            if (!ours) return E_INVALIDARG;
             int position = Endpoint(endpoint);
-            *moved = MoveByUnits(text, OurUnit(unit), position, count);
+            *moved = MoveByUnits(text, *ours, position, count);
             SetEndpoint(endpoint, position);
             return S_OK;
         });
@@ -262,20 +275,46 @@ public:
         });
     }
 
-    // One stretch of text is selected at a time.
+    // One stretch of text is selected at a time. An empty range puts the
+    // caret where it is, as the pages of AddToSelection and
+    // RemoveFromSelection ask of an editable text; one that holds text grows
+    // or shrinks the selection, and only a result in two pieces is refused.
     HRESULT STDMETHODCALLTYPE AddToSelection() override {
-        return Answer([](const TextBuffer&) { return uia::kInvalidOperation; });
+        return AnswerWithMemo([&](CenteredMemo& memo) {
+            if (start_ == end_) return CaretHere(memo);
+            const auto [selStart, selEnd] = memo.Model().Selection();
+            if (selStart == selEnd) {
+                memo.Select(start_, end_);
+                return S_OK;
+            }
+            if (start_ > selEnd || end_ < selStart) return uia::kInvalidOperation;
+            memo.Select(std::min(start_, selStart), std::max(end_, selEnd));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE RemoveFromSelection() override {
-        return Answer([](const TextBuffer&) { return uia::kInvalidOperation; });
+        return AnswerWithMemo([&](CenteredMemo& memo) {
+            if (start_ == end_) return CaretHere(memo);
+            const auto [selStart, selEnd] = memo.Model().Selection();
+            if (start_ >= selEnd || end_ <= selStart) return S_OK;
+            const bool keepsHead = selStart < start_, keepsTail = end_ < selEnd;
+            if (keepsHead && keepsTail) return uia::kInvalidOperation;
+            // The caret goes where the removed text was.
+            if (keepsHead)
+                memo.Select(selStart, start_);
+            else if (keepsTail)
+                memo.Select(selEnd, end_);
+            else
+                memo.Select(start_, start_);
+            return S_OK;
+        });
     }
 
+    // Scrolls vertically as asked, and sideways so that the range's start
+    // shows, with as much of the rest of its line as fits.
     HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) override {
         return AnswerWithMemo([&](CenteredMemo& memo) {
-            // A range that ends with a line break ends on that line, not on the next one.
-            const TextBuffer& text = memo.Model().Buffer();
-            const int last = text.LineOf(end_ > start_ ? text.Previous(end_) : end_);
-            memo.ShowLines(text.LineOf(start_), last, alignToTop != FALSE);
+            memo.ShowRange(start_, end_, alignToTop != FALSE);
             return S_OK;
         });
     }
@@ -296,6 +335,10 @@ private:
     void Settle(const TextBuffer& text) {
         start_ = text.Clamp(start_);
         end_ = std::max(start_, text.Clamp(end_));
+    }
+    HRESULT CaretHere(CenteredMemo& memo) const {
+        memo.Select(start_, start_);
+        return S_OK;
     }
     template <class Body>
     HRESULT AnswerWithMemo(Body body) {
@@ -396,7 +439,7 @@ HRESULT MemoAutomation::GetPropertyValue(int propertyId, VARIANT* value) {
     return Served(Memo(), [&](CenteredMemo& memo) {
         switch (propertyId) {
         case uia::kControlTypePropertyId:
-            com::SetVariant(value, long{uia::kEditControlTypeId});
+            com::SetVariant(value, long{uia::kDocumentControlTypeId});
             return S_OK;
         case uia::kNamePropertyId:
             return com::SetVariant(value, OneLine(Widen(memo.AccessibleName())));
@@ -421,7 +464,7 @@ HRESULT MemoAutomation::SetValue(LPCWSTR value) {
     if (!value) return E_INVALIDARG;
     return Served(Memo(), [&](CenteredMemo& memo) {
         if (!IsWindowEnabled(memo.Handle())) return uia::kElementNotEnabled;
-        memo.EditAsUser(0, memo.Model().Buffer().Length(), value);
+        memo.SetValueAsUser(value);
         return S_OK;
     });
 }
@@ -471,7 +514,9 @@ HRESULT MemoAutomation::RangeFromPoint(uia::UiaPoint point, uia::ITextRangeProvi
     return Served(Memo(), [&](CenteredMemo& memo) {
         POINT client{static_cast<LONG>(point.x), static_cast<LONG>(point.y)};
         ScreenToClient(memo.Handle(), &client);
-        const int position = memo.PositionAt(client);
+        // The place in the text in view nearest to the point, even where the
+        // point lies outside ("ITextProvider::RangeFromPoint").
+        const int position = memo.ShownPositionAt(client);
         *range = new MemoTextRange(*this, position, position);
         return S_OK;
     });
@@ -492,11 +537,17 @@ HRESULT MemoAutomation::get_SupportedTextSelection(uia::SupportedTextSelection* 
     return Memo() ? S_OK : uia::kElementNotAvailable;
 }
 
-void MemoAutomation::TextChanged() {
+void MemoAutomation::TextChanged(bool wholeValue) {
     CenteredMemo* const memo = Memo();
     if (!memo || !uia::Events().ClientsAreListening()) return;
+    // Every change: the text pattern's event, which carries nothing; a
+    // client that wants the text asks for it ("Handling Text-related Events").
     uia::Events().RaiseEvent(this, uia::kTextChangedEventId);
-    // The text before is not kept: clients read the new one.
+    // A property-changed event carries the property's new value, here the
+    // whole text; only the old one may be left out where it is costly
+    // ("UiaRaiseAutomationPropertyChangedEvent", "UiaPropertyChangedEventArgs").
+    // So it goes only with a text that is new as a whole, not with each keystroke.
+    if (!wholeValue) return;
     VARIANT before;
     VariantInit(&before);
     VARIANT after;

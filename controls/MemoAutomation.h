@@ -1,6 +1,6 @@
 #pragma once
 // What UI Automation clients (Narrator and other screen readers) learn of a
-// centred memo: an edit named as for Active Accessibility, whose Value
+// centred memo: a document named as for Active Accessibility, whose Value
 // pattern is the whole text and whose Text pattern reads it by characters,
 // words, lines or as a whole, tells where they stand on the screen, and
 // follows and sets the selection. UI Automation calls it on the window's
@@ -28,9 +28,10 @@ public:
     // The memo while it still has its window; null after.
     CenteredMemo* Memo() const;
 
-    // Tell listening clients that the text has changed (and with it the
-    // Value), or that the caret or the selection has moved.
-    void TextChanged();
+    // Tell listening clients that the text has changed, with the new Value
+    // where `wholeValue` (the whole text is new), or that the caret or the
+    // selection has moved.
+    void TextChanged(bool wholeValue);
     void SelectionChanged();
 
     // IUnknown

@@ -8,8 +8,10 @@ namespace win {
 
 namespace {
 
-constexpr long kUp = 1;
-constexpr long kDown = 2;
+// In reading order: the text box that holds the number, then the button's halves.
+constexpr long kTextBox = 1;
+constexpr long kUp = 2;
+constexpr long kDown = 3;
 constexpr auto kUpName = cp1251::Literal(u8"вверх");
 constexpr auto kDownName = cp1251::Literal(u8"вниз");
 // The default action of a push button on Russian Windows.
@@ -22,22 +24,34 @@ public:
     explicit SpinAccessible(const SpinField& field) : Accessible(field.Handle()), field_(field) {}
 
 private:
-    long ChildCount() const override { return 2; }
-    long Role(long child) const override { return child == CHILDID_SELF ? ROLE_SYSTEM_SPINBUTTON : ROLE_SYSTEM_PUSHBUTTON; }
+    long ChildCount() const override { return 3; }
+    HWND ChildWindow(long child) const override { return child == kTextBox ? field_.FocusHandle() : nullptr; }
+    long Role(long child) const override {
+        switch (child) {
+        case CHILDID_SELF: return ROLE_SYSTEM_SPINBUTTON;
+        case kTextBox: return ROLE_SYSTEM_TEXT;
+        }
+        return ROLE_SYSTEM_PUSHBUTTON;
+    }
     long State(long child) const override {
+        if (child == kTextBox) {
+            return WindowState() | STATE_SYSTEM_FOCUSABLE |
+                   (GetFocus() == field_.FocusHandle() ? STATE_SYSTEM_FOCUSED : 0);
+        }
         if (child == CHILDID_SELF || field_.PressedHalf() != HalfOf(child)) return WindowState();
         return WindowState() | STATE_SYSTEM_PRESSED;
     }
     std::wstring Name(long child) const override {
-        if (child == CHILDID_SELF) return OneLine(Widen(field_.AccessibleName()));
+        if (child == CHILDID_SELF || child == kTextBox) return OneLine(Widen(field_.AccessibleName()));
         return Widen(child == kUp ? kUpName.view() : kDownName.view());
     }
+    // The number, as the text box holds it.
     std::optional<std::wstring> Value(long child) const override {
-        if (child != CHILDID_SELF) return std::nullopt;
+        if (child != CHILDID_SELF && child != kTextBox) return std::nullopt;
         return Widen(Window(field_.FocusHandle()).Text());
     }
     RECT Location(long child) const override {
-        if (child == CHILDID_SELF) return Accessible::Location(child);
+        if (child == CHILDID_SELF || child == kTextBox) return Accessible::Location(child);
         // Each half's bounds are the whole square: they meet on its diagonal.
         RECT button = field_.ButtonRect();
         MapWindowPoints(field_.Handle(), nullptr, reinterpret_cast<POINT*>(&button), 2);
@@ -51,10 +65,10 @@ private:
         case spin::Half::Down: return kDown;
         case spin::Half::None: break;
         }
-        return CHILDID_SELF;
+        return screen.x < button.left ? kTextBox : CHILDID_SELF;
     }
     std::wstring DefaultAction(long child) const override {
-        return child == CHILDID_SELF ? std::wstring() : Widen(kPress.view());
+        return child == kUp || child == kDown ? Widen(kPress.view()) : std::wstring();
     }
     void DoDefaultAction(long child) override { field_.Step(child == kUp ? +1 : -1); }
 

@@ -25,6 +25,15 @@ ITypeInfo* AccessibleTypeInfo() {
     return info;
 }
 
+// The system's object for a window's client area, as IDispatch; null where it has none.
+IDispatch* ClientObjectOf(HWND window) {
+    IDispatch* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+                                          reinterpret_cast<void**>(&object))))
+        return nullptr;
+    return object;
+}
+
 }  // namespace
 
 HRESULT Accessible::Check(const VARIANT& child, long& id) const {
@@ -41,10 +50,27 @@ long Accessible::WindowState() const {
     return state;
 }
 
-RECT Accessible::Location(long) const {
+// The client area, as the system's own objects for OBJID_CLIENT have it.
+RECT Accessible::Location(long child) const {
+    const HWND childWindow = child == CHILDID_SELF ? nullptr : ChildWindow(child);
+    const HWND window = childWindow ? childWindow : window_;
     RECT bounds{};
-    GetWindowRect(window_, &bounds);
+    GetClientRect(window, &bounds);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
     return bounds;
+}
+
+void Accessible::SetChild(VARIANT* out, long child) const {
+    if (child != CHILDID_SELF) {
+        if (const HWND window = ChildWindow(child)) {
+            if (IDispatch* object = ClientObjectOf(window)) {
+                out->vt = VT_DISPATCH;
+                out->pdispVal = object;
+                return;
+            }
+        }
+    }
+    com::SetVariant(out, child);
 }
 
 HRESULT Accessible::QueryInterface(REFIID iid, void** object) {
@@ -108,8 +134,11 @@ HRESULT Accessible::get_accChild(VARIANT child, IDispatch** object) {
     *object = nullptr;
     long id = 0;
     if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    // The children are simple parts of this object, with no object of their own.
-    return S_FALSE;
+    // A simple child has no object of its own; a child window has the system's.
+    const HWND window = id == CHILDID_SELF ? nullptr : ChildWindow(id);
+    if (!window) return S_FALSE;
+    *object = ClientObjectOf(window);
+    return *object ? S_OK : S_FALSE;
 }
 
 HRESULT Accessible::get_accName(VARIANT child, BSTR* name) {
@@ -186,18 +215,15 @@ HRESULT Accessible::get_accFocus(VARIANT* focus) {
         com::SetVariant(focus, long{CHILDID_SELF});
         return S_OK;
     }
-    // A window inside this one, such as a count field's text box, has an object of its own.
-    if (focused && IsChild(window_, focused)) {
-        IDispatch* object = nullptr;
-        if (SUCCEEDED(AccessibleObjectFromWindow(focused, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                                 reinterpret_cast<void**>(&object))) &&
-            object) {
-            focus->vt = VT_DISPATCH;
-            focus->pdispVal = object;
+    // A child window, such as a count field's text box, has an object of its own.
+    return com::Guarded([&] {
+        for (long child = 1; focused && child <= ChildCount(); ++child) {
+            if (ChildWindow(child) != focused) continue;
+            SetChild(focus, child);
             return S_OK;
         }
-    }
-    return S_FALSE;
+        return S_FALSE;
+    });
 }
 
 HRESULT Accessible::get_accSelection(VARIANT* selection) {
@@ -261,7 +287,7 @@ HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
             if (direction == NAVDIR_PREVIOUS && id > 1) found = id - 1;
         }
         if (found == CHILDID_SELF) return S_FALSE;
-        com::SetVariant(end, found);
+        SetChild(end, found);
         return S_OK;
     });
 }
@@ -272,10 +298,9 @@ HRESULT Accessible::accHitTest(long left, long top, VARIANT* child) {
     if (!window_ || !IsWindow(window_)) return kGone;
     return com::Guarded([&] {
         const POINT point{left, top};
-        RECT bounds{};
-        GetWindowRect(window_, &bounds);
+        const RECT bounds = Location(CHILDID_SELF);
         if (!PtInRect(&bounds, point)) return S_FALSE;
-        com::SetVariant(child, ChildAt(point));
+        SetChild(child, ChildAt(point));
         return S_OK;
     });
 }

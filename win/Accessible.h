@@ -2,8 +2,8 @@
 // Accessible objects (Active Accessibility, IAccessible) for windows whose
 // class the system does not know, so that screen readers and magnifiers can
 // name, read and operate them. An object speaks for its window's client area
-// (CHILDID_SELF) and for simple children numbered from 1 that have no window
-// of their own. The COM side (reference counts, IDispatch, checking the
+// (CHILDID_SELF) and for children numbered from 1: simple ones, parts without
+// a window, and child windows, whose client objects the system makes. The COM side (reference counts, IDispatch, checking the
 // arguments, navigation and hit tests among the children, an object that
 // outlives its control) is here; a control's object says only what it is.
 #include <windows.h>
@@ -81,7 +81,12 @@ protected:
     virtual std::wstring Name(long child) const = 0;
     // Nothing for an object without a value.
     virtual std::optional<std::wstring> Value(long /*child*/) const { return std::nullopt; }
-    // On the screen; the default is the whole window.
+    // A child that is a window of its own; null for a simple child. Its
+    // object is the system's for the window's client area.
+    virtual HWND ChildWindow(long /*child*/) const { return nullptr; }
+    // On the screen. The object itself is the client area, without the border
+    // and the scroll bars, which are the window's; so is a child window, and
+    // a simple child is where its parent is unless it says otherwise.
     virtual RECT Location(long child) const;
     // The child under a point of the window, given in screen coordinates.
     virtual long ChildAt(POINT /*screen*/) const { return CHILDID_SELF; }
@@ -94,6 +99,8 @@ private:
     HRESULT Check(const VARIANT& child, long& id) const;
     // The answer for a text that no object here has.
     HRESULT NoText(const VARIANT& child, BSTR* text) const;
+    // `child` as a client finds it: the object of a child window, or else its number.
+    void SetChild(VARIANT* out, long child) const;
 
     RefCount references_;
     HWND window_;

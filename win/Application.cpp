@@ -4,6 +4,7 @@
 
 #include "win/CaughtException.h"
 #include "win/Text.h"
+#include "win/UiAutomation.h"
 #include "win/WindowClass.h"
 
 namespace win {
@@ -135,6 +136,8 @@ void Application::Run() {
         }
     }
     DestroyForms();
+    // Before the process ends ("UiaDisconnectAllProviders").
+    uia::Events().DisconnectAllProviders();
 }
 
 void Application::HandleException() const {
@@ -164,7 +167,14 @@ void Application::DestroyForms() {
 }
 
 void Application::EndSession() {
+    // Windows is waiting in SendMessage for our answer to WM_ENDSESSION, and
+    // inside a sent message COM refuses the outgoing calls that disconnect
+    // UI Automation's providers (RPC_E_CANTCALLOUT_ININPUTSYNCCALL,
+    // "UiaDisconnectProvider"). So the answer goes first; the session may
+    // end any time after it, and the program ends at once anyway.
+    ReplyMessage(0);
     DestroyForms();
+    uia::Events().DisconnectAllProviders();
     ExitProcess(0);
 }
 

@@ -46,6 +46,18 @@ public:
         static Function* const function = Entry<Function>("UiaRaiseAutomationPropertyChangedEvent");
         if (function) function(provider, propertyId, before, after);
     }
+    void DisconnectProvider(IRawElementProviderSimple* provider) override {
+        using Function = HRESULT WINAPI(IRawElementProviderSimple*);
+        static Function* const function = Entry<Function>("UiaDisconnectProvider");
+        if (function) function(provider);
+    }
+    void DisconnectAllProviders() override {
+        // Not loaded: no provider was ever handed out, and none is to be let go.
+        if (!GetModuleHandleW(L"uiautomationcore.dll")) return;
+        using Function = HRESULT WINAPI();
+        static Function* const function = Entry<Function>("UiaDisconnectAllProviders");
+        if (function) function();
+    }
 };
 
 SystemEvents systemEvents;

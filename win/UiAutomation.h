@@ -66,7 +66,10 @@ constexpr int kAutomationFocusChangedEventId = 20005;
 constexpr int kTextSelectionChangedEventId = 20014;
 constexpr int kTextChangedEventId = 20015;
 
-constexpr int kEditControlTypeId = 50004;
+// A box of many lines with a scroll bar: what the system reports for a
+// multi-line EDIT ("Document Control Type"; the Edit type is one line, with
+// no scroll bar).
+constexpr int kDocumentControlTypeId = 50030;
 
 constexpr int kIsReadOnlyAttributeId = 40015;
 
@@ -139,9 +142,10 @@ HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host);
 // UiaGetReservedNotSupportedValue, the answer for a text attribute a range does not have; null where missing.
 IUnknown* NotSupportedValue();
 
-// Where our providers' events go: to uiautomationcore.dll by default. Tests
-// put a sink of their own in its place to count them, since a system may say
-// that no client listens.
+// Where our providers' events and their disconnection go: to
+// uiautomationcore.dll by default. Tests put a sink of their own in its place
+// to count them, since a system may say that no client listens, and Wine's
+// may not disconnect.
 class EventSink {
 public:
     virtual ~EventSink() = default;
@@ -150,6 +154,12 @@ public:
     virtual void RaiseEvent(IRawElementProviderSimple* provider, int eventId) = 0;
     virtual void RaisePropertyChanged(IRawElementProviderSimple* provider, int propertyId, const VARIANT& before,
                                       const VARIANT& after) = 0;
+    // UiaDisconnectProvider, once its element is gone: clients that still hold
+    // it are answered UIA_E_ELEMENTNOTAVAILABLE. Like the next one it is an
+    // outgoing COM call, refused inside a message sent by another thread.
+    virtual void DisconnectProvider(IRawElementProviderSimple* provider) = 0;
+    // UiaDisconnectAllProviders, before the process ends.
+    virtual void DisconnectAllProviders() = 0;
 };
 
 // The sink events go to from now on; null puts the system's back. Returns the one before.

@@ -1,7 +1,9 @@
 """What a screen reader in another process reads of the program: the
 inspector asks each window for its client area's object as a screen reader
 does (WM_GETOBJECT, then AccessibleObjectFromWindow) and reads name, role,
-state, value, default action and children across the process boundary.
+state, value, default action, location and children across the process
+boundary; and the output area's element through the system's UI Automation
+client.
 
 The program's own controls (the output area, the count fields, the help
 window's links) answer WM_GETOBJECT themselves; the standard controls leave
@@ -26,7 +28,8 @@ STATE_SYSTEM_READONLY = 0x40
 STATE_SYSTEM_INVISIBLE = 0x8000
 STATE_SYSTEM_FOCUSABLE = 0x100000
 STATE_SYSTEM_LINKED = 0x400000
-UIA_EDIT_CONTROL_TYPE_ID = 50004
+# Many lines and a scroll bar: a document, as the system reports a multi-line EDIT.
+UIA_DOCUMENT_CONTROL_TYPE_ID = 50030
 # The first part of the runtime id UI Automation gives a window's element; the handle follows.
 UIA_RUNTIME_ID_OF_WINDOW = 42
 WM_NULL = 0
@@ -53,6 +56,9 @@ class AccessibilityTest(harness.E2ETestCase):
         self.assertEqual(before["state"] & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY
                                             | STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE),
                          STATE_SYSTEM_FOCUSABLE)
+        # The client area's object lies exactly on the client area: the border
+        # and the scroll bar are the window's.
+        self.assertEqual(before["location"], app.insp.info(memo)["client"])
 
         # Generate fills it and puts the focus in it; a typed letter shows at once.
         app.key("Return")
@@ -78,7 +84,7 @@ class AccessibilityTest(harness.E2ETestCase):
         self.assertLessEqual(set(element["failed"]), {"value"}, element["failed"])
         if "value" not in element["failed"]:
             self.assertEqual(element["value"], app.text("ID_OutputArea"))
-        self.assertEqual(element["control_type"], UIA_EDIT_CONTROL_TYPE_ID)
+        self.assertEqual(element["control_type"], UIA_DOCUMENT_CONTROL_TYPE_ID)
         self.assertEqual(element["name"], "пароли")
         self.assertIs(element["has_keyboard_focus"], True)
         self.assertIs(element["is_keyboard_focusable"], True)
@@ -111,10 +117,16 @@ class AccessibilityTest(harness.E2ETestCase):
                 self.assertEqual(spin["name"], label)
                 self.assertEqual(spin["value"], value)
                 self.assertEqual(spin["state"] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE), 0)
+                self.assertEqual(spin["location"], app.insp.info(app.hwnd_of(name))["client"])
+                # First the text box that holds the number, an object of its
+                # own (the system's editable text), then the button's halves.
+                box, *halves = spin["children"]
+                self.assertEqual((box.get("hwnd"), box["role"], box["value"]),
+                                 (app.count_edit(name), ROLE_SYSTEM_TEXT, value))
                 halves = [(c["child"], c["name"], c["role"], c["default_action"], c["state"] & STATE_SYSTEM_PRESSED)
-                          for c in spin["children"]]
-                self.assertEqual(halves, [(1, "вверх", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0),
-                                          (2, "вниз", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0)])
+                          for c in halves]
+                self.assertEqual(halves, [(2, "вверх", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0),
+                                          (3, "вниз", ROLE_SYSTEM_PUSHBUTTON, "Нажать", 0)])
 
         # A number typed into the field is its value at once.
         app.click("ID_CountField")

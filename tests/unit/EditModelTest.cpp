@@ -362,6 +362,31 @@ TEST(EditModel, EraseTakesTheSelectionOrTheCharactersTowardsTheMove) {
     }
 }
 
+// A character beyond the basic plane (U+1F511, the surrogate pair D83D DD11)
+// is stepped over, erased and selected whole.
+TEST(EditModel, ACharacterBeyondTheBasicPlaneIsNeverSplit) {
+    const std::wstring text = L"a\xD83D\xDD11" L"b";  // a0 D1 D2 b3, end 4
+    const struct {
+        const char* what;
+        std::function<void(EditModel&)> act;
+        int caret;
+        std::wstring after;
+    } cases[] = {
+        {"Right from before it", [](EditModel& m) { m.Move(CaretMove::NextCharacter, false); }, 3, text},
+        {"Left from behind it", [](EditModel& m) { m.MoveTo(3, false), m.Move(CaretMove::PreviousCharacter, false); }, 1,
+         text},
+        {"a click between its halves", [](EditModel& m) { m.MoveTo(2, false); }, 1, text},
+        {"Delete", [](EditModel& m) { m.Erase(CaretMove::NextCharacter); }, 1, L"ab"},
+        {"Backspace", [](EditModel& m) { m.MoveTo(3, false), m.Erase(CaretMove::PreviousCharacter); }, 1, L"ab"},
+    };
+    for (const auto& c : cases) {
+        EditModel model = WithText(text, 1, 1);
+        c.act(model);
+        EXPECT_EQ(model.Caret(), c.caret) << c.what;
+        EXPECT_EQ(model.Buffer().Text(), c.after) << c.what;
+    }
+}
+
 TEST(EditModel, ADoubleClickSelectsTheWordAndTheBlanksBehindIt) {
     // alpha0-4 blanks5-6 beta7-10 | CR LF | gamma13-17
     const struct {

@@ -122,6 +122,33 @@ TEST(TextBuffer, PositionsNeverFallInsideALineBreak) {
     EXPECT_EQ(buffer.Text(), L"aZ\r\ncd");
 }
 
+// U+1F511 (a key) is the surrogate pair D83D DD11: one character, pasted
+// from outside the basic plane, that the caret never splits.
+constexpr wchar_t kKey[] = L"\xD83D\xDD11";
+
+TEST(TextBuffer, ASurrogatePairIsOneCaretStop) {
+    TextBuffer buffer;
+    buffer.Replace(0, 0, std::wstring(L"a") + kKey + L"b\r\n" + kKey);  // a0 D1 D2 b3 CR4 LF5 D6 D7, end 8
+    const struct {
+        int position;
+        int clamped, next, previous;
+    } stops[] = {
+        {0, 0, 1, 0}, {1, 1, 3, 0}, {2, 1, 3, 0},  // inside the pair: before it
+        {3, 3, 4, 1}, {4, 4, 6, 3}, {6, 6, 8, 4},  {7, 6, 8, 4}, {8, 8, 8, 6},
+    };
+    for (const auto& s : stops) {
+        EXPECT_EQ(buffer.Clamp(s.position), s.clamped) << s.position;
+        EXPECT_EQ(buffer.Next(s.position), s.next) << s.position;
+        EXPECT_EQ(buffer.Previous(s.position), s.previous) << s.position;
+    }
+    // A half without its partner is a character of its own.
+    TextBuffer lone;
+    lone.Replace(0, 0, L"\xD83Dx\xDD11");
+    EXPECT_EQ(lone.Next(0), 1);
+    EXPECT_EQ(lone.Clamp(1), 1);
+    EXPECT_EQ(lone.Previous(3), 2);
+}
+
 TEST(TextBuffer, WordsEndAtBlanksAndNeverCrossALine) {
     TextBuffer buffer;
     buffer.Replace(0, 0, L"alpha  beta\r\ngamma");

@@ -1,9 +1,10 @@
 // What screen readers and magnifiers get from the program's windows, read in
 // this process from the objects that WM_GETOBJECT hands out: the output area
 // as an editable text with the passwords as its value and the system caret,
-// the count fields as spin buttons whose two halves step the number, the help
-// window's links, the value-change events, and the standard controls left to
-// the system's own descriptions.
+// each object on its client area, the count fields as spin buttons with their
+// text box and the two halves that step the number, the help window's links,
+// the value-change events, and the standard controls left to the system's own
+// descriptions.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <oleacc.h>
@@ -25,7 +26,8 @@ namespace {
 using cp1251::Literal;
 using wintest::Pump;
 
-constexpr long kUp = 1, kDown = 2;
+// A count field's children: its text box, then the two halves of its button.
+constexpr long kTextBox = 1, kUp = 2, kDown = 3;
 // IID_IAccessible as Windows publishes it, written out here rather than taken
 // from a library: the program's own copy comes from its link, and a wrong one
 // there must not hide behind the same wrong one here.
@@ -95,6 +97,14 @@ struct Reader {
 RECT WindowBounds(HWND window) {
     RECT bounds;
     GetWindowRect(window, &bounds);
+    return bounds;
+}
+
+// A window's client area on the screen: where its OBJID_CLIENT object is.
+RECT ClientBounds(HWND window) {
+    RECT bounds;
+    GetClientRect(window, &bounds);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&bounds), 2);
     return bounds;
 }
 
@@ -169,7 +179,7 @@ TEST_F(AccessibilityTest, OutputAreaIsAnEditableTextWhoseValueIsThePasswords) {
     EXPECT_EQ(memo.State() & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY |
                               STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE),
               STATE_SYSTEM_FOCUSABLE);
-    ExpectSameRect(memo.Location(), WindowBounds(window), "before");
+    ExpectSameRect(memo.Location(), ClientBounds(window), "before");
 
     // Russian letters only, so that the value shows the text's way from cp1251 to UTF-16.
     mainForm->digitsBox.SetChecked(false);
@@ -185,14 +195,14 @@ TEST_F(AccessibilityTest, OutputAreaIsAnEditableTextWhoseValueIsThePasswords) {
     }
     EXPECT_EQ(memo.State() & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_READONLY),
               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
-    ExpectSameRect(memo.Location(), WindowBounds(window), "after");
+    ExpectSameRect(memo.Location(), ClientBounds(window), "after");
 
     // The user's edits show in the value at once.
     SendMessageW(window, WM_CHAR, L'Ж', 1);
     EXPECT_EQ(memo.Value(), L"Ж" + value);
     // With the window moved, the location follows it.
     SetWindowPos(mainForm->Handle(), nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ExpectSameRect(memo.Location(), WindowBounds(window), "moved");
+    ExpectSameRect(memo.Location(), ClientBounds(window), "moved");
     // Focus elsewhere: no longer focused.
     mainForm->FocusControl(mainForm->digitsBox);
     EXPECT_EQ(memo.State() & STATE_SYSTEM_FOCUSED, 0);
@@ -270,8 +280,8 @@ TEST_F(AccessibilityTest, CountFieldsAreSpinButtonsNamedByTheirLabels) {
         EXPECT_EQ(spin.Role(), ROLE_SYSTEM_SPINBUTTON) << row.id;
         EXPECT_EQ(spin.Name(), row.name) << row.id;
         EXPECT_EQ(spin.Value(), row.value) << row.id;
-        ExpectSameRect(spin.Location(), WindowBounds(Child1(row.id)), "field");
-        ASSERT_EQ(spin.ChildCount(), 2) << row.id;
+        ExpectSameRect(spin.Location(), ClientBounds(Child1(row.id)), "field");
+        ASSERT_EQ(spin.ChildCount(), 3) << row.id;
 
         RECT button = row.field.ButtonRect();
         MapWindowPoints(Child1(row.id), nullptr, reinterpret_cast<POINT*>(&button), 2);
@@ -291,7 +301,6 @@ TEST_F(AccessibilityTest, CountFieldsAreSpinButtonsNamedByTheirLabels) {
         EXPECT_EQ(spin.HitTest({button.left + 1, button.top + 1}), kUp);
         EXPECT_EQ(spin.HitTest({button.left, button.top + last}), kUp);
         EXPECT_EQ(spin.HitTest({button.left + last, button.top + last}), kDown);
-        EXPECT_EQ(spin.HitTest({button.left - 3, button.top + last / 2}), CHILDID_SELF);
         EXPECT_EQ(spin.HitTest({button.right + 20, button.top}), -1);
     }
 }
@@ -314,21 +323,36 @@ TEST_F(AccessibilityTest, DefaultActionsOfTheHalvesStepTheFieldWithinRange) {
         EXPECT_EQ(spin.Value(), c.after) << c.text << " " << c.half;
         EXPECT_EQ(mainForm->countField.Value(), std::stoi(c.after)) << c.text;
     }
-    // The field itself has no default action, and there is no third child.
+    // Neither the field nor its text box has a default action, and there is no fourth child.
     SetWindowTextW(edit, L"7");
     EXPECT_EQ(object->accDoDefaultAction(Child(CHILDID_SELF)), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(object->accDoDefaultAction(Child(3)), E_INVALIDARG);
+    EXPECT_EQ(object->accDoDefaultAction(Child(kTextBox)), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(object->accDoDefaultAction(Child(4)), E_INVALIDARG);
     EXPECT_EQ(spin.Value(), L"7");
 }
 
-TEST_F(AccessibilityTest, NavigationLeadsFromTheFieldToItsHalvesAndBetweenThem) {
+// The window a child object speaks for; null for a simple child (a number).
+HWND WindowOf(const VARIANT& child) {
+    if (child.vt != VT_DISPATCH || !child.pdispVal) return nullptr;
+    IAccessible* object = nullptr;
+    HWND window = nullptr;
+    if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+        WindowFromAccessibleObject(object, &window);
+        object->Release();
+    }
+    return window;
+}
+
+TEST_F(AccessibilityTest, NavigationLeadsFromTheFieldToItsTextBoxAndHalvesAndBetweenThem) {
     IAccessible* object = mainForm->lengthField.AccessibleObject();
+    const HWND edit = FieldEdit(ID_LengthField);
     const struct {
-        long from, direction, to;  // -1: nowhere
+        long from, direction, to;  // -1: nowhere; kTextBox: its own object
     } steps[] = {
-        {CHILDID_SELF, NAVDIR_FIRSTCHILD, kUp}, {CHILDID_SELF, NAVDIR_LASTCHILD, kDown},
-        {kUp, NAVDIR_NEXT, kDown},              {kDown, NAVDIR_PREVIOUS, kUp},
-        {kDown, NAVDIR_NEXT, -1},               {kUp, NAVDIR_PREVIOUS, -1},
+        {CHILDID_SELF, NAVDIR_FIRSTCHILD, kTextBox}, {CHILDID_SELF, NAVDIR_LASTCHILD, kDown},
+        {kTextBox, NAVDIR_NEXT, kUp},               {kUp, NAVDIR_PREVIOUS, kTextBox},
+        {kUp, NAVDIR_NEXT, kDown},                  {kDown, NAVDIR_PREVIOUS, kUp},
+        {kDown, NAVDIR_NEXT, -1},                   {kTextBox, NAVDIR_PREVIOUS, -1},
     };
     for (const auto& step : steps) {
         VARIANT end;
@@ -336,15 +360,90 @@ TEST_F(AccessibilityTest, NavigationLeadsFromTheFieldToItsHalvesAndBetweenThem) 
         if (step.to < 0) {
             EXPECT_EQ(result, S_FALSE) << step.from << " " << step.direction;
             EXPECT_EQ(end.vt, VT_EMPTY);
+        } else if (step.to == kTextBox) {
+            EXPECT_EQ(result, S_OK) << step.from << " " << step.direction;
+            EXPECT_EQ(WindowOf(end), edit) << step.from << " " << step.direction;
         } else {
             EXPECT_EQ(result, S_OK) << step.from << " " << step.direction;
             EXPECT_EQ(end.vt, VT_I4);
             EXPECT_EQ(end.lVal, step.to);
         }
+        VariantClear(&end);
     }
     // The memo has no children to go to.
     VARIANT end;
     EXPECT_EQ(mainForm->outputArea.AccessibleObject()->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &end), S_FALSE);
+}
+
+// The text box that holds the number is a child with an object of its own:
+// the system's editable text, reached by get_accChild and by a hit test.
+TEST_F(AccessibilityTest, CountFieldsHaveTheirTextBoxAmongTheirChildren) {
+    const struct {
+        win::SpinField& field;
+        int id;
+        std::wstring value;
+    } rows[] = {{mainForm->lengthField, ID_LengthField, L"5"}, {mainForm->countField, ID_CountField, L"10"}};
+    for (const auto& row : rows) {
+        IAccessible* spin = row.field.AccessibleObject();
+        const HWND edit = FieldEdit(row.id);
+        IDispatch* child = nullptr;
+        ASSERT_EQ(spin->get_accChild(Child(kTextBox), &child), S_OK) << row.id;
+        ASSERT_TRUE(child);
+        IAccessible* box = nullptr;
+        ASSERT_EQ(child->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&box)), S_OK);
+        child->Release();
+        HWND window = nullptr;
+        EXPECT_EQ(WindowFromAccessibleObject(box, &window), S_OK);
+        EXPECT_EQ(window, edit) << row.id;
+        const Reader reader{box};
+        EXPECT_EQ(reader.Role(), ROLE_SYSTEM_TEXT) << row.id;
+        EXPECT_EQ(reader.Value(), row.value) << row.id;
+        box->Release();
+        // The field answers for it too, and finds it under the pointer.
+        const Reader field{spin};
+        EXPECT_EQ(field.Role(kTextBox), ROLE_SYSTEM_TEXT) << row.id;
+        EXPECT_EQ(field.Value(kTextBox), row.value) << row.id;
+        ExpectSameRect(field.Location(kTextBox), ClientBounds(edit), "text box");
+        const RECT inside = ClientBounds(edit);
+        VARIANT hit;
+        EXPECT_EQ(spin->accHitTest(inside.left + 2, inside.top + 2, &hit), S_OK);
+        EXPECT_EQ(WindowOf(hit), edit) << row.id;
+        VariantClear(&hit);
+        // The halves are simple children, with no object of their own.
+        for (const long half : {kUp, kDown}) {
+            child = nullptr;
+            EXPECT_EQ(spin->get_accChild(Child(half), &child), S_FALSE) << half;
+            EXPECT_EQ(child, nullptr);
+        }
+    }
+}
+
+// An object for a client area lies on the client area: the border and the
+// scroll bar belong to the window around it.
+TEST_F(AccessibilityTest, ClientObjectsLieOnTheirClientAreas) {
+    const struct {
+        IAccessible* object;
+        HWND window;
+    } rows[] = {
+        {mainForm->outputArea.AccessibleObject(), Child1(ID_OutputArea)},
+        {mainForm->lengthField.AccessibleObject(), Child1(ID_LengthField)},
+        {helpForm->siteLink.AccessibleObject(), GetDlgItem(helpForm->Handle(), ID_SiteLink)},
+    };
+    for (const auto& row : rows) {
+        const Reader reader{row.object};
+        const RECT client = ClientBounds(row.window);
+        ExpectSameRect(reader.Location(), client, "location");
+        const RECT frame = WindowBounds(row.window);
+        if (frame.left < client.left) {
+            EXPECT_EQ(reader.HitTest({frame.left, frame.top}), -1) << GetDlgCtrlID(row.window);
+        }
+    }
+    // The output area's scroll bar is no part of its text.
+    const HWND memo = Child1(ID_OutputArea);
+    const RECT client = ClientBounds(memo);
+    const Reader reader{mainForm->outputArea.AccessibleObject()};
+    EXPECT_EQ(reader.HitTest({client.right + 2, (client.top + client.bottom) / 2}), -1);
+    EXPECT_EQ(reader.HitTest({client.left, client.top}), CHILDID_SELF);
 }
 
 TEST_F(AccessibilityTest, HelpLinksAreLinksWhoseDefaultActionOpensThem) {

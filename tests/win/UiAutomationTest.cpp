@@ -1,9 +1,11 @@
 // What UI Automation clients get from the output area, read in this process
-// from its provider as uiautomationcore.dll would read it: an edit named
+// from its provider as uiautomationcore.dll would read it: a document named
 // "пароли", the Value pattern over the whole text, the Text pattern's ranges
-// by characters, words, lines and the whole text, with the selection and
-// where the lines stand; the events it raises; and, through the system's own
-// client on another thread, that every call reaches it on the window's thread.
+// by characters, words, lines, format and the whole text, with the selection
+// and where the lines stand, scrolled into view and found from a point; the
+// events it raises and where the caret is when they are raised; its
+// disconnection when the area goes; and, through the system's own client on
+// another thread, that every call reaches it on the window's thread.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -18,6 +20,7 @@
 
 #include "common/Cp1251.h"
 #include "tests/win/ProgramWindows.h"
+#include "ui/OutputMemo.h"
 #include "ui/ResourceIds.h"
 #include "win/Com.h"
 #include "win/RefCount.h"
@@ -51,6 +54,34 @@ std::wstring TextOf(uia::ITextRangeProvider* range) {
     const HRESULT result = range->GetText(-1, &text);
     return Take(result, text);
 }
+
+// Where a range's text is on the screen: one rectangle a line in view.
+std::vector<RECT> RectanglesOf(uia::ITextRangeProvider* range) {
+    SAFEARRAY* array = nullptr;
+    EXPECT_EQ(range->GetBoundingRectangles(&array), S_OK);
+    std::vector<RECT> rectangles;
+    if (!array) return rectangles;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(array, 1, &low);
+    SafeArrayGetUBound(array, 1, &high);
+    std::vector<double> numbers;
+    for (LONG index = low; index <= high; ++index) {
+        double number = 0;
+        SafeArrayGetElement(array, &index, &number);
+        numbers.push_back(number);
+    }
+    SafeArrayDestroy(array);
+    EXPECT_EQ(numbers.size() % 4, 0u);
+    for (std::size_t i = 0; i + 3 < numbers.size(); i += 4) {
+        const auto at = [&](std::size_t k) { return static_cast<LONG>(numbers[i + k]); };
+        rectangles.push_back({at(0), at(1), at(0) + at(2), at(1) + at(3)});
+    }
+    return rectangles;
+}
+
+// The published id of the Document control type (UIA_DocumentControlTypeId),
+// written out here so that a wrong one in the program does not hide behind it.
+constexpr long kDocumentControlType = 50030;
 
 class UiAutomationTest : public wintest::ProgramWindowsTest {
 protected:
@@ -106,7 +137,7 @@ struct Variant : VARIANT {
     ~Variant() { VariantClear(this); }
 };
 
-TEST_F(UiAutomationTest, OutputAreaIsAFocusableEditNamedPasswords) {
+TEST_F(UiAutomationTest, OutputAreaIsAFocusableDocumentNamedPasswords) {
     uia::ProviderOptions options{};
     EXPECT_EQ(Provider()->get_ProviderOptions(&options), S_OK);
     EXPECT_EQ(options, uia::ProviderOptions_ServerSideProvider | uia::ProviderOptions_UseComThreading);
@@ -124,7 +155,8 @@ TEST_F(UiAutomationTest, OutputAreaIsAFocusableEditNamedPasswords) {
         int property;
         std::wstring before, after;
     } rows[] = {
-        {uia::kControlTypePropertyId, std::to_wstring(uia::kEditControlTypeId), std::to_wstring(uia::kEditControlTypeId)},
+        // Many lines and a scroll bar: a document, as the system calls a multi-line EDIT.
+        {uia::kControlTypePropertyId, std::to_wstring(kDocumentControlType), std::to_wstring(kDocumentControlType)},
         {uia::kNamePropertyId, win::Widen(cp1251::Literal(u8"пароли").view()), win::Widen(cp1251::Literal(u8"пароли").view())},
         {uia::kIsKeyboardFocusablePropertyId, L"true", L"true"},
         {uia::kHasKeyboardFocusPropertyId, L"false", L"true"},
@@ -288,7 +320,7 @@ TEST_F(UiAutomationTest, RangesExpandToTheirUnitAndMoveUnitByUnit) {
     } expansions[] = {
         {5, uia::TextUnit_Character, L"d"},  {2, uia::TextUnit_Character, L"\r\n"}, {13, uia::TextUnit_Character, L""},
         {5, uia::TextUnit_Line, L"cde\r\n"}, {7, uia::TextUnit_Line, L"cde\r\n"},   {9, uia::TextUnit_Line, L"\r\n"},
-        {13, uia::TextUnit_Line, L"fg"},     {0, uia::TextUnit_Format, L"ab\r\n"},  {6, uia::TextUnit_Page, kLines},
+        {13, uia::TextUnit_Line, L"fg"},     {6, uia::TextUnit_Page, kLines},
         {6, uia::TextUnit_Document, kLines},
     };
     for (const auto& e : expansions) {
@@ -405,7 +437,6 @@ TEST_F(UiAutomationTest, SelectionIsTheAreasSelectionBothWays) {
     SendMessageW(Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 7u);
     EXPECT_EQ(end, 14u);
-    EXPECT_EQ(line->AddToSelection(), uia::kInvalidOperation);
 }
 
 TEST_F(UiAutomationTest, ProviderAndRangesHeldPastTheWindowAnswerThatItIsGone) {
@@ -519,6 +550,200 @@ TEST_F(UiAutomationTest, FindAttributeFindsWhatGetAttributeValueTells) {
     }
 }
 
+// Text in one format throughout: a format run is the whole text. A unit that
+// is no TextUnit at all is refused, and the range stays as it was.
+TEST_F(UiAutomationTest, AFormatIsTheWholeTextAndUnitsOutOfRangeAreRefused) {
+    ASSERT_EQ(Value()->SetValue(kLines), S_OK);
+    const auto format = At(5);
+    EXPECT_EQ(format->ExpandToEnclosingUnit(uia::TextUnit_Format), S_OK);
+    EXPECT_EQ(TextOf(format.get()), kLines);
+    const auto caret = At(5);
+    int moved = 99;
+    EXPECT_EQ(caret->Move(uia::TextUnit_Format, 1, &moved), S_OK);
+    EXPECT_EQ(moved, 1);
+    const auto end = At(13);
+    int order = 99;
+    EXPECT_EQ(caret->CompareEndpoints(kStart, end.get(), kStart, &order), S_OK);
+    EXPECT_EQ(order, 0);
+
+    for (const int unit : {-1, 7, 1000}) {
+        const auto range = At(5);
+        range->ExpandToEnclosingUnit(uia::TextUnit_Character);  // "d"
+        const auto asked = static_cast<uia::TextUnit>(unit);
+        EXPECT_EQ(range->ExpandToEnclosingUnit(asked), E_INVALIDARG) << unit;
+        moved = 99;
+        EXPECT_EQ(range->Move(asked, 1, &moved), E_INVALIDARG) << unit;
+        EXPECT_EQ(moved, 0) << unit;
+        moved = 99;
+        EXPECT_EQ(range->MoveEndpointByUnit(kEnd, asked, 1, &moved), E_INVALIDARG) << unit;
+        EXPECT_EQ(moved, 0) << unit;
+        EXPECT_EQ(TextOf(range.get()), L"d") << unit;
+    }
+}
+
+// A character beyond the basic plane (U+1F511, the surrogate pair D83D DD11)
+// is one character to a screen reader, as it is to the caret.
+TEST_F(UiAutomationTest, ACharacterBeyondTheBasicPlaneIsOneCharacter) {
+    const std::wstring key = L"\xD83D\xDD11";
+    ASSERT_EQ(Value()->SetValue((L"a" + key + L"b").c_str()), S_OK);  // a0, the key at 1 and 2, b3
+    for (const int at : {1, 2}) {
+        const auto character = At(at);
+        EXPECT_EQ(character->ExpandToEnclosingUnit(uia::TextUnit_Character), S_OK);
+        EXPECT_EQ(TextOf(character.get()), key) << at;
+    }
+    const auto range = At(0);
+    range->ExpandToEnclosingUnit(uia::TextUnit_Character);
+    int moved = 0;
+    EXPECT_EQ(range->Move(uia::TextUnit_Character, 1, &moved), S_OK);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(TextOf(range.get()), key);
+    EXPECT_EQ(range->Move(uia::TextUnit_Character, 1, &moved), S_OK);
+    EXPECT_EQ(TextOf(range.get()), L"b");
+    // Right from before the key takes the caret behind it.
+    SetFocus(Memo());
+    SendMessageW(Memo(), EM_SETSEL, 1, 1);
+    wintest::PressKey(*mainForm, VK_RIGHT);
+    DWORD caret = 0;
+    SendMessageW(Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_EQ(caret, 3u);
+}
+
+// On an empty range, Add and Remove move the caret there; on one that holds
+// text they grow or shrink the one selection, and refuse only to leave two.
+TEST_F(UiAutomationTest, AddAndRemoveFromSelectionKeepOneSelectionAndMoveTheCaret) {
+    ASSERT_EQ(Value()->SetValue(kWords), S_OK);
+    enum Method { kAdd, kRemove };
+    const struct {
+        int anchor, caret;  // the selection before
+        Method method;
+        int start, end;     // the range
+        HRESULT result;
+        DWORD selStart, selEnd;  // the selection after
+    } cases[] = {
+        {3, 3, kAdd, 9, 9, S_OK, 9, 9},
+        {0, 7, kRemove, 2, 2, S_OK, 2, 2},
+        {4, 4, kAdd, 5, 7, S_OK, 5, 7},
+        {0, 3, kAdd, 2, 7, S_OK, 0, 7},
+        {0, 3, kAdd, 3, 7, S_OK, 0, 7},
+        {0, 3, kAdd, 5, 7, uia::kInvalidOperation, 0, 3},
+        {0, 7, kRemove, 4, 7, S_OK, 0, 4},
+        {0, 7, kRemove, 0, 4, S_OK, 4, 7},
+        {0, 7, kRemove, 0, 7, S_OK, 0, 0},
+        {0, 3, kRemove, 5, 7, S_OK, 0, 3},
+        {0, 7, kRemove, 2, 4, uia::kInvalidOperation, 0, 7},
+    };
+    for (const auto& c : cases) {
+        auto range = At(c.start);
+        range->MoveEndpointByRange(kEnd, At(c.end).get(), kStart);
+        SendMessageW(Memo(), EM_SETSEL, static_cast<WPARAM>(c.anchor), c.caret);
+        EXPECT_EQ(c.method == kAdd ? range->AddToSelection() : range->RemoveFromSelection(), c.result)
+            << c.method << " " << c.start << ".." << c.end;
+        DWORD start = 99, end = 99;
+        SendMessageW(Memo(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.selStart) << c.method << " " << c.start << ".." << c.end;
+        EXPECT_EQ(end, c.selEnd) << c.method << " " << c.start << ".." << c.end;
+    }
+}
+
+// A long line, one a little wider than the box and a short one.
+std::wstring WideText() { return L"short\r\n" + std::wstring(200, L'x') + L"END\r\nabc"; }
+
+TEST_F(UiAutomationTest, ScrollIntoViewBringsARangeIntoViewSideways) {
+    ASSERT_EQ(Value()->SetValue(WideText().c_str()), S_OK);
+    SetFocus(Memo());
+    RECT client;
+    GetClientRect(Memo(), &client);
+    MapWindowPoints(Memo(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const struct {
+        int caret;  // where the view is before: the line's start or its end
+        int start, end;
+        BOOL atTop;
+    } cases[] = {{0, 207, 210, TRUE}, {210, 7, 10, FALSE}, {0, 200, 210, FALSE}, {210, 0, 5, TRUE}};
+    for (const auto& c : cases) {
+        auto range = At(c.start);
+        range->MoveEndpointByRange(kEnd, At(c.end).get(), kStart);
+        SendMessageW(Memo(), EM_SETSEL, static_cast<WPARAM>(c.caret), c.caret);
+        Pump();
+        EXPECT_EQ(range->ScrollIntoView(c.atTop), S_OK);
+        // In view, and whole: as wide as its characters are.
+        const auto shown = RectanglesOf(range.get());
+        ASSERT_EQ(shown.size(), 1u) << c.start;
+        EXPECT_GE(shown[0].left, client.left) << c.start;
+        EXPECT_LE(shown[0].right, client.right) << c.start;
+        EXPECT_GT(shown[0].right - shown[0].left, (c.end - c.start) * 2) << c.start;
+    }
+}
+
+TEST_F(UiAutomationTest, RangeFromPointLaysOutFirstAndKeepsToTheVisibleText) {
+    std::wstring text;
+    for (int line = 0; line < 100; ++line) text += std::to_wstring(1000 + line) + L"\r\n";
+    ASSERT_EQ(Value()->SetValue(text.c_str()), S_OK);
+    SendMessageW(Memo(), EM_SETSEL, 0, 0);
+    Pump();
+    RECT box;
+    GetWindowRect(Memo(), &box);
+    const LONG middle = (box.left + box.right) / 2;
+    const auto lineAt = [this](POINT screen) {
+        Ref<uia::ITextRangeProvider> range;
+        uia::ITextRangeProvider* found = nullptr;
+        EXPECT_EQ(Text()->RangeFromPoint({static_cast<double>(screen.x), static_cast<double>(screen.y)}, &found), S_OK);
+        range.reset(found);
+        if (!range) return std::wstring(L"<none>");
+        range->ExpandToEnclosingUnit(uia::TextUnit_Line);
+        return TextOf(range.get()).substr(0, 4);
+    };
+    // The caret moved by the program scrolls the view only when it is laid
+    // out: asked at once, the answer is about the view that follows.
+    SendMessageW(Memo(), EM_SETSEL, 80 * 6, 80 * 6);
+    const std::wstring top = lineAt({middle, box.top + GetSystemMetrics(SM_CYEDGE) + 3});
+    const int first = static_cast<int>(SendMessageW(Memo(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(top, std::to_wstring(1000 + first));
+
+    // Beyond the box: the nearest text in view.
+    SAFEARRAY* ranges = nullptr;
+    ASSERT_EQ(Text()->GetVisibleRanges(&ranges), S_OK);
+    LONG index = 0;
+    IUnknown* visible = nullptr;
+    SafeArrayGetElement(ranges, &index, &visible);
+    SafeArrayDestroy(ranges);
+    ASSERT_TRUE(visible);
+    const std::wstring shown = TextOf(static_cast<uia::ITextRangeProvider*>(visible));
+    visible->Release();
+    const std::wstring lastShown = shown.substr(shown.rfind(L"10", shown.size() - 3), 4);
+    const struct {
+        POINT point;
+        std::wstring line;
+    } cases[] = {
+        {{middle, box.top - 40}, std::to_wstring(1000 + first)},
+        {{middle, box.bottom + 40}, lastShown},
+        {{box.left - 300, box.top - 40}, std::to_wstring(1000 + first)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lineAt(c.point), c.line) << c.point.x << "," << c.point.y;
+}
+
+TEST_F(UiAutomationTest, RangeFromPointKeepsToTheCharactersInViewSideways) {
+    ASSERT_EQ(Value()->SetValue(WideText().c_str()), S_OK);
+    SetFocus(Memo());
+    SendMessageW(Memo(), EM_SETSEL, 210, 210);  // the end of the long line: its start is out of view
+    Pump();
+    RECT box;
+    GetWindowRect(Memo(), &box);
+    const auto endRange = At(207);
+    endRange->MoveEndpointByRange(kEnd, At(210).get(), kStart);
+    const auto end = RectanglesOf(endRange.get());
+    ASSERT_EQ(end.size(), 1u);
+    const RECT line = end[0];
+    uia::ITextRangeProvider* found = nullptr;
+    ASSERT_EQ(Text()->RangeFromPoint({static_cast<double>(box.left - 300), static_cast<double>((line.top + line.bottom) / 2)},
+                                     &found),
+              S_OK);
+    ASSERT_TRUE(found);
+    found->ExpandToEnclosingUnit(uia::TextUnit_Character);
+    EXPECT_EQ(RectanglesOf(found).size(), 1u) << "a character in view";
+    found->Release();
+}
+
 // The output area as drawn: its client area painted into a bitmap.
 class Painted {
 public:
@@ -568,28 +793,6 @@ TEST_F(UiAutomationTest, BoundingRectanglesAreWhereTheLinesArePainted) {
     for (int line = 0; line < 50; ++line) text += L"dd\r\n";
     ASSERT_EQ(Value()->SetValue(text.c_str()), S_OK);
     SendMessageW(Memo(), EM_SETSEL, 0, 0);
-    const auto rectanglesOf = [](uia::ITextRangeProvider* range) {
-        SAFEARRAY* array = nullptr;
-        EXPECT_EQ(range->GetBoundingRectangles(&array), S_OK);
-        std::vector<RECT> rectangles;
-        if (!array) return rectangles;
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(array, 1, &low);
-        SafeArrayGetUBound(array, 1, &high);
-        std::vector<double> numbers;
-        for (LONG index = low; index <= high; ++index) {
-            double number = 0;
-            SafeArrayGetElement(array, &index, &number);
-            numbers.push_back(number);
-        }
-        SafeArrayDestroy(array);
-        EXPECT_EQ(numbers.size() % 4, 0u);
-        for (std::size_t i = 0; i + 3 < numbers.size(); i += 4) {
-            const auto at = [&](std::size_t k) { return static_cast<LONG>(numbers[i + k]); };
-            rectangles.push_back({at(0), at(1), at(0) + at(2), at(1) + at(3)});
-        }
-        return rectangles;
-    };
     // [start, end), with the caret and the view brought back to the top.
     const auto range = [this](int start, int end) {
         auto made = At(start);
@@ -599,7 +802,7 @@ TEST_F(UiAutomationTest, BoundingRectanglesAreWhereTheLinesArePainted) {
     };
 
     // The whole second line: one rectangle round its ink, in screen coordinates.
-    const auto b = rectanglesOf(range(3, 15).get());
+    const auto b = RectanglesOf(range(3, 15).get());
     ASSERT_EQ(b.size(), 1u);
     RECT line = b[0];
     MapWindowPoints(nullptr, Memo(), reinterpret_cast<POINT*>(&line), 2);
@@ -627,11 +830,11 @@ TEST_F(UiAutomationTest, BoundingRectanglesAreWhereTheLinesArePainted) {
         {200, 203, 0},         // scrolled out of view
     };
     for (const auto& c : cases) {
-        const auto rectangles = rectanglesOf(range(c.start, c.end).get());
+        const auto rectangles = RectanglesOf(range(c.start, c.end).get());
         EXPECT_EQ(rectangles.size(), c.rectangles) << c.start << " " << c.end;
     }
     // Two letters: the second and third of the line's ten.
-    const auto two = rectanglesOf(range(5, 7).get());
+    const auto two = RectanglesOf(range(5, 7).get());
     ASSERT_EQ(two.size(), 1u);
     EXPECT_NEAR(two[0].left, b[0].left + 2 * letter, 1);
     EXPECT_NEAR(two[0].right, b[0].left + 4 * letter, 1);
@@ -650,6 +853,13 @@ public:
     bool ClientsAreListening() override { return listening_; }
     void RaiseEvent(uia::IRawElementProviderSimple* provider, int eventId) override {
         raised.push_back({provider, eventId});
+        if (eventId == uia::kTextSelectionChangedEventId) {
+            // Where a magnifier finds the caret when it hears of the move.
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            GetGUIThreadInfo(GetCurrentThreadId(), &info);
+            caretWhenTold = info.rcCaret;
+        }
     }
     void RaisePropertyChanged(uia::IRawElementProviderSimple* provider, int propertyId, const VARIANT&,
                               const VARIANT& after) override {
@@ -657,6 +867,9 @@ public:
         if (propertyId == uia::kValueValuePropertyId && after.vt == VT_BSTR)
             lastValue.assign(after.bstrVal, SysStringLen(after.bstrVal));
     }
+
+    void DisconnectProvider(uia::IRawElementProviderSimple* provider) override { disconnected.push_back(provider); }
+    void DisconnectAllProviders() override { ++allDisconnected; }
 
     int Count(int id) const {
         return static_cast<int>(std::count_if(raised.begin(), raised.end(), [id](const auto& e) { return e.id == id; }));
@@ -668,6 +881,9 @@ public:
     };
     std::vector<Raised> raised;
     std::wstring lastValue;
+    RECT caretWhenTold{};
+    std::vector<uia::IRawElementProviderSimple*> disconnected;
+    int allDisconnected = 0;
 
 private:
     bool listening_;
@@ -685,33 +901,106 @@ TEST_F(UiAutomationTest, EventsTellEachCaretMoveEachEditAndEachGenerate) {
         SendMessageW(Memo(), WM_CHAR, character, 1);
         Pump();
     };
+    // A keystroke tells of the edit; the new Value, the whole text, goes with
+    // the event only when the whole text is new.
     const struct {
         const char* what;
         std::function<void()> act;
-        int selectionMoves, textChanges;
+        int selectionMoves, textChanges, newValues;
     } steps[] = {
-        {"Generate", [this] { Generate(); }, -1 /* the caret goes to the start */, 1},
-        {"Down", [&] { press({}, VK_DOWN); }, 1, 0},
-        {"End", [&] { press({}, VK_END); }, 1, 0},
-        {"Shift+Left", [&] { press({VK_SHIFT}, VK_LEFT); }, 1, 0},
-        {"typing x", [&] { type(L'x'); }, -1, 1},
-        {"typing y", [&] { type(L'y'); }, -1, 1},
-        {"Generate again", [this] { Generate(); }, -1, 1},
+        {"Generate", [this] { Generate(); }, 1, 1, 1},
+        {"Down", [&] { press({}, VK_DOWN); }, 1, 0, 0},
+        {"End", [&] { press({}, VK_END); }, 1, 0, 0},
+        {"End again", [&] { press({}, VK_END); }, 0, 0, 0},
+        {"Shift+Left", [&] { press({VK_SHIFT}, VK_LEFT); }, 1, 0, 0},
+        {"typing x", [&] { type(L'x'); }, 1, 1, 0},
+        {"typing y", [&] { type(L'y'); }, 1, 1, 0},
+        {"Generate again", [this] { Generate(); }, 1, 1, 1},
+        {"setting the value", [this] { Value()->SetValue(L"abc"); }, 1, 1, 1},
     };
     for (const auto& step : steps) {
         events.raised.clear();
+        events.lastValue = L"<none>";
         step.act();
-        if (step.selectionMoves >= 0) {
-            EXPECT_EQ(events.Count(uia::kTextSelectionChangedEventId), step.selectionMoves) << step.what;
-        } else {
-            EXPECT_GE(events.Count(uia::kTextSelectionChangedEventId), 1) << step.what;
-        }
+        EXPECT_EQ(events.Count(uia::kTextSelectionChangedEventId), step.selectionMoves) << step.what;
         EXPECT_EQ(events.Count(uia::kTextChangedEventId), step.textChanges) << step.what;
-        EXPECT_EQ(events.Count(uia::kValueValuePropertyId), step.textChanges) << step.what;
-        if (step.textChanges) {
-            EXPECT_EQ(events.lastValue, MemoText()) << step.what;
-        }
+        EXPECT_EQ(events.Count(uia::kValueValuePropertyId), step.newValues) << step.what;
+        EXPECT_EQ(events.lastValue, step.newValues ? MemoText() : L"<none>") << step.what;
         for (const auto& e : events.raised) EXPECT_EQ(e.provider, Provider()) << step.what;
+    }
+}
+
+// Where the pointer drags over the same character, nothing is told.
+TEST_F(UiAutomationTest, ADragTellsOfTheSelectionOnlyWhenItChanges) {
+    ASSERT_EQ(Value()->SetValue(L"abcdefgh"), S_OK);
+    Pump();
+    // The middle of a character, in the area's client coordinates.
+    const auto pointAt = [this](int position) {
+        auto character = At(position);
+        character->ExpandToEnclosingUnit(uia::TextUnit_Character);
+        const auto shown = RectanglesOf(character.get());
+        POINT point{};
+        if (!shown.empty()) point = {(shown[0].left + shown[0].right) / 2, (shown[0].top + shown[0].bottom) / 2};
+        ScreenToClient(Memo(), &point);
+        return MAKELPARAM(point.x, point.y);
+    };
+    const LPARAM second = pointAt(1), fifth = pointAt(4);
+    SendMessageW(Memo(), EM_SETSEL, 0, 0);
+    CountedEvents events(true);
+    const auto mouse = [this](UINT message, LPARAM at) {
+        SendMessageW(Memo(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    };
+    const struct {
+        const char* what;
+        UINT message;
+        LPARAM at;
+        int told;
+    } steps[] = {
+        {"press", WM_LBUTTONDOWN, second, 1}, {"still", WM_MOUSEMOVE, second, 0},
+        {"still again", WM_MOUSEMOVE, second, 0}, {"on", WM_MOUSEMOVE, fifth, 1},
+        {"still there", WM_MOUSEMOVE, fifth, 0},  {"back", WM_MOUSEMOVE, second, 1},
+        {"release", WM_LBUTTONUP, second, 0},
+    };
+    for (const auto& step : steps) {
+        events.raised.clear();
+        mouse(step.message, step.at);
+        EXPECT_EQ(events.Count(uia::kTextSelectionChangedEventId), step.told) << step.what;
+    }
+}
+
+// The system caret is where the caret is when clients hear that it moved,
+// not only after the area has painted.
+TEST_F(UiAutomationTest, TheSystemCaretHasMovedWhenTheMoveIsTold) {
+    Generate();
+    const auto range = At(3);
+    CountedEvents events(true);
+    const HWND memo = Memo();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"End", [memo] { SendMessageW(memo, WM_KEYDOWN, VK_END, 1); }},
+        {"Down", [memo] { SendMessageW(memo, WM_KEYDOWN, VK_DOWN, 1); }},
+        {"Home", [memo] { SendMessageW(memo, WM_KEYDOWN, VK_HOME, 1); }},
+        {"a selection by the program", [memo] { SendMessageW(memo, EM_SETSEL, 20, 17); }},
+        {"a selection through a range", [&range] { range->Select(); }},
+    };
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+        const RECT before = info.rcCaret;
+        events.raised.clear();
+        step.act();
+        ASSERT_EQ(events.Count(uia::kTextSelectionChangedEventId), 1) << step.what;
+        // Before any paint, and where it stays once the area has painted.
+        ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+        const RECT now = info.rcCaret;
+        Pump();
+        ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+        EXPECT_FALSE(EqualRect(&before, &info.rcCaret)) << step.what << ": the caret has moved";
+        EXPECT_TRUE(EqualRect(&now, &info.rcCaret)) << step.what;
+        EXPECT_TRUE(EqualRect(&events.caretWhenTold, &info.rcCaret)) << step.what;
     }
 }
 
@@ -724,6 +1013,74 @@ TEST_F(UiAutomationTest, NothingIsRaisedWhileNoClientListens) {
     Pump();
     EXPECT_EQ(MemoText().size(), generated.size() + 1);
     EXPECT_TRUE(events.raised.empty());
+}
+
+// A window of its own holding an output area, so that the two can go in
+// either order.
+class MemoOnlyForm : public win::Form {
+public:
+    TOutputMemo output;
+
+protected:
+    win::FormDesign Design() const override {
+        return {"memo", 200, 120, {L"MS Sans Serif", 11, false, false, RUSSIAN_CHARSET}};
+    }
+    void BuildControls() override { Place(output, {ID_OutputArea, {8, 8, 180, 100}, ""}); }
+};
+
+TEST(UiAutomationDisconnection, AProviderOutlivingItsAreaIsDisconnectedOnceAndAnswersThatItIsGone) {
+    const struct {
+        const char* how;
+        std::function<void(std::unique_ptr<MemoOnlyForm>&)> end;
+    } ways[] = {
+        {"the window goes first", [](std::unique_ptr<MemoOnlyForm>& form) { form->DestroyHandle(), form.reset(); }},
+        {"the object goes while its window stands", [](std::unique_ptr<MemoOnlyForm>& form) { form.reset(); }},
+    };
+    for (const auto& way : ways) {
+        CountedEvents events(true);
+        auto form = std::make_unique<MemoOnlyForm>();
+        form->Create(nullptr);
+        uia::IRawElementProviderSimple* provider = form->output.AutomationProvider();
+        provider->AddRef();
+        way.end(form);
+        EXPECT_EQ(events.disconnected, std::vector<uia::IRawElementProviderSimple*>{provider}) << way.how;
+        Variant name;
+        EXPECT_EQ(provider->GetPropertyValue(uia::kNamePropertyId, &name), uia::kElementNotAvailable) << way.how;
+        EXPECT_EQ(provider->Release(), 0u) << way.how;
+    }
+}
+
+// Asks the area for its objects right after it has handled WM_DESTROY.
+LRESULT CALLBACK AskWhileDestroyed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR answers) {
+    if (message != WM_DESTROY) return DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    for (const LONG id : {uia::kRootObjectId, static_cast<LONG>(OBJID_CLIENT)})
+        reinterpret_cast<std::vector<LRESULT>*>(answers)->push_back(
+            SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(id)));
+    return result;
+}
+
+TEST(UiAutomationDisconnection, WmGetObjectIsNoLongerAnsweredOnceTheAreaIsDestroyed) {
+    CountedEvents events(true);
+    MemoOnlyForm form;
+    form.Create(nullptr);
+    EXPECT_NE(SendMessageW(form.output.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
+    std::vector<LRESULT> answers;
+    ASSERT_TRUE(SetWindowSubclass(form.output.Handle(), &AskWhileDestroyed, 1, reinterpret_cast<DWORD_PTR>(&answers)));
+    form.DestroyHandle();
+    EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0}));
+}
+
+TEST_F(UiAutomationTest, TheRunEndsWithEveryProviderDisconnected) {
+    CountedEvents events(true);
+    uia::IRawElementProviderSimple* const provider = Provider();
+    PostQuitMessage(0);
+    win::App().Run();
+    helpWindow = nullptr;
+    mainWindow = nullptr;
+    EXPECT_EQ(events.disconnected, std::vector<uia::IRawElementProviderSimple*>{provider});
+    EXPECT_EQ(events.allDisconnected, 1);
 }
 
 // Stands between UI Automation and the output area's provider and notes the
@@ -858,7 +1215,7 @@ TEST_F(UiAutomationTest, TheSystemsClientOnAnotherThreadReachesTheProviderOnTheW
     ASSERT_TRUE(finished);
 
     EXPECT_EQ(read.found, S_OK);
-    EXPECT_EQ(read.controlType, uia::kEditControlTypeId);
+    EXPECT_EQ(read.controlType, kDocumentControlType);
     EXPECT_EQ(read.name, win::Widen(cp1251::Literal(u8"пароли").view()));
     // The runtime id of a window's element, which the host provider gives: 42 and the handle.
     EXPECT_EQ(read.runtimeId, (std::vector<int>{42, static_cast<int>(reinterpret_cast<INT_PTR>(Memo()))}));

@@ -12,7 +12,8 @@
 //   at <x> <y>           the window at a screen point, as a click there finds it,
 //                        and its top-level window
 //   clipboard            the clipboard's text
-//   object <hwnd>        the client area's accessible object, as a screen reader reads it
+//   object <hwnd>        the client area's accessible object, as a screen reader reads it,
+//                        with its children
 //   uia <hwnd>           the window's UI Automation element, read through the system's client
 //   send <hwnd> <msg> <wparam> <lparam>   a message to the window, with its answer
 //   metrics              screen size and the sizes of title bars and borders
@@ -429,8 +430,8 @@ std::string CmdSend(const Args& a) {
 }
 
 // What a screen reader reads of one accessible object (or of its simple
-// child `child`): name, role, state, value and default action; null for a
-// text that the object does not have.
+// child `child`): name, role, state, value, default action and location on
+// the screen; null for a text that the object does not have.
 VARIANT ChildId(long child) {
   VARIANT v;
   v.vt = VT_I4;
@@ -461,6 +462,9 @@ Obj DescribeAccessible(IAccessible* object, long child) {
   VariantClear(&v);
   if (SUCCEEDED(object->get_accState(ChildId(child), &v)) && v.vt == VT_I4) o.Num("state", v.lVal);
   VariantClear(&v);
+  long left = 0, top = 0, width = 0, height = 0;
+  if (SUCCEEDED(object->accLocation(&left, &top, &width, &height, ChildId(child))))
+    o.Raw("location", RectJson(RECT{left, top, left + width, top + height}));
   return o;
 }
 
