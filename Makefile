@@ -5,7 +5,7 @@ WIN := build/win
 WIN64 := build/win64
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps build native win win64 test run bench fuzz dist clean
+.PHONY: all deps build native win win64 test run bench fuzz dist screenshots clean
 
 all: build
 
@@ -45,6 +45,10 @@ fuzz: native
 # dist/: a zip per flavour and their SHA256SUMS, checked by a second build.
 dist: deps
 	@bash tools/dist.sh
+
+# docs/images/: pictures of the program's windows, taken under Wine.
+screenshots: deps
+	@bash tools/screenshots.sh
 
 clean:
 	rm -rf build dist

@@ -1,6 +1,7 @@
 # Every build of one commit gives the same executables, byte for byte, so that
-# anyone can rebuild a release and compare its sums (README: "Checking a
-# release"). The Windows toolchains have project() include this file.
+# anyone can rebuild a release and compare its sums (docs/releases.md,
+# "Rebuilding a release and comparing its sums"). The Windows toolchains have
+# project() include this file.
 include_guard(GLOBAL)
 
 # The link time in the PE header: ld takes it from SOURCE_DATE_EPOCH. It is

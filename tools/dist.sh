@@ -4,9 +4,11 @@
 # the program without debug information and its debug file
 # (tools/dist/split-debug.sh), packs dist/ (a zip and a debug zip per flavour,
 # and SHA256SUMS) and checks the packed programs against the built ones
-# (tests/release/stripped.py). Then it builds both programs once more,
-# elsewhere and as somebody else (tools/rebuild.sh), packs those as well and
-# checks that every sum is the same. Last it writes dist/TESTED.txt, what
+# (tests/release/stripped.py), what the zips hold (tests/release/zips_hold.py)
+# and the Windows the programs need (tests/release/pe_floor.py). Then it
+# builds both programs once more, elsewhere and as somebody else
+# (tools/rebuild.sh), packs those as well and checks that every sum is the
+# same. Last it writes dist/TESTED.txt, what
 # `make test` ran on these sources (tools/test-record.py), outside the zips
 # and the sums, and says which parts did not pass; it does not refuse.
 set -euo pipefail
@@ -38,6 +40,9 @@ rm -rf dist
 python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out dist "${programs[@]}"
 echo "== the packed programs against the built ones"
 python3 tests/release/stripped.py dist "${built[@]}"
+echo "== what the zips hold, and the Windows the packed programs need"
+python3 tests/release/zips_hold.py dist .
+python3 tests/release/pe_floor.py "${programs[@]#*=}"
 
 echo "== building ${flavours[*]} again in another folder, time zone, umask and user"
 bash tools/rebuild.sh "$work/again" 2 "${flavours[@]}"

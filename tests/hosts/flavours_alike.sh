@@ -2,7 +2,8 @@
 # The two flavours of Vantrel11.exe are one program: the same resources but
 # for the manifest's processor architecture (X86 in the 32-bit release, amd64
 # in the 64-bit one), and the same imports, from Windows' own DLLs only, but
-# where a 64-bit program needs functions of its own.
+# where a 64-bit program needs functions of its own; and both state in their
+# PE headers the oldest Windows that their imports need.
 # Usage: flavours_alike.sh WIN32_EXE WIN64_EXE
 set -u
 exe32=$1 exe64=$2
@@ -55,5 +56,7 @@ only32=$(comm -23 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime32" |
 only64=$(comm -13 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime64" || true)
 check "the 32-bit release imports nothing the 64-bit program does not${only32:+ (but: $(echo $only32))}" [ -z "$only32" ]
 check "the 64-bit program imports nothing the 32-bit release does not${only64:+ (but: $(echo $only64))}" [ -z "$only64" ]
+check "both programs' PE headers state the oldest Windows their imports need, 6.0 or later" \
+  python3 "$(dirname "$0")/../release/pe_floor.py" "$exe32" "$exe64"
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

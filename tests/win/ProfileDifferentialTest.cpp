@@ -2,7 +2,7 @@
 // (GetPrivateProfileStringA, WritePrivateProfileStringA) on a table of
 // awkward files, with the system code page 1251 as on Russian Windows: what
 // each reads, and what each leaves for the other to read after writing a
-// value. Every difference is either one we chose (README, "Settings file")
+// value. Every difference is either one we chose (docs/settings.md)
 // or a fault.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -57,7 +57,7 @@ const std::vector<std::pair<std::string, std::string>> kQueries = {
     {"option", "other"}, {"Next", "X"},
 };
 
-// Differences we chose, by file and query (see README, "Settings file").
+// Differences we chose, by file and query (see docs/settings.md).
 // None remain in what either side reads or leaves for the other to read.
 const std::set<std::string> kChosen = {};
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Packs the release: one zip per flavour, with the program, README.txt and the
-licence when there is one; beside it a debug zip with the program's debug
-information; and SHA256SUMS over the zips and the files they hold.
+"""Packs the release: one zip per flavour, with the program, README.txt, the
+users' guide in Russian (README-ru.txt) and the licence; beside it a debug zip
+with the program's debug information; and SHA256SUMS over the zips and the
+files they hold.
 
     package.py --time SECONDS --out DIR FLAVOUR=EXE...
 
@@ -10,7 +11,8 @@ EXE is the program split for the release, with EXE.debug beside it
 folder as the program's zip, so that unpacking both puts it beside the
 program, where a debugger looks for it.
 
-Every byte follows from the programs, the README template and the time given
+Every byte follows from the programs, the two notes' templates, the licence
+and the time given
 (the commit's): entries in a fixed order, each with that time and fixed
 attributes, nothing taken from the files' own times, owners or modes.
 """
@@ -26,10 +28,12 @@ TOP = Path(__file__).resolve().parents[2]
 PROGRAM = 'Vantrel11.exe'
 DEBUG = PROGRAM + '.debug'
 RUNS_ON = {
-    'win32': 'This is the 32-bit program; it runs on every Windows, 32-bit or 64-bit.',
-    'win64': 'This is the 64-bit program; it runs on 64-bit Windows only.',
+    'win32': 'This is the 32-bit program; it runs on Windows Vista or later, 32-bit or 64-bit.',
+    'win64': 'This is the 64-bit program; it runs on 64-bit Windows Vista or later.',
 }
-LICENCE_NAMES = ('LICENSE', 'LICENSE.txt', 'LICENCE', 'LICENCE.txt', 'COPYING', 'COPYING.txt')
+LICENCE = TOP / 'LICENSE'
+# The notes for the program's users, in each program's zip: (name in the zip, template).
+NOTES = (('README.txt', 'tools/dist/README.txt.in'), ('README-ru.txt', 'tools/dist/README-ru.txt.in'))
 
 
 def version():
@@ -53,17 +57,18 @@ def find_source(name):
     raise SystemExit(f'package: no {name} in {TOP}')
 
 
-def readme(release, flavour, folder):
-    text = (TOP / 'tools/dist/README.txt.in').read_text(encoding='utf-8')
+def note(template, release, flavour, folder):
+    text = (TOP / template).read_text(encoding='utf-8')
     for key, value in (('VERSION', release), ('FLAVOUR', flavour), ('RUNS_ON', RUNS_ON[flavour]),
                        ('EXE_ENTRY', f'{folder}/{PROGRAM}'), ('DEBUG_ZIP', f'{folder}-debug.zip')):
         text = text.replace(f'@{key}@', value)
-    # Notepad of every Windows reads UTF-8 with a byte order mark and CRLF.
-    return '\ufeff'.encode('utf-8') + text.replace('\n', '\r\n').encode('utf-8')
+    # Notepad of every Windows reads UTF-8 with a byte order mark.
+    return '\ufeff'.encode('utf-8') + windows_lines(text.encode('utf-8'))
 
 
-def licence():
-    return next((p for p in (TOP / name for name in LICENCE_NAMES) if p.is_file()), None)
+def windows_lines(data):
+    """Lines ended by CR LF, which Notepad before Windows 10 needs."""
+    return data.replace(b'\r\n', b'\n').replace(b'\n', b'\r\n')
 
 
 def write_zip(path, entries, stamp):
@@ -85,7 +90,8 @@ def main():
     args = parser.parse_args()
 
     release = version()
-    licence_file = licence()
+    if not LICENCE.is_file():
+        raise SystemExit(f'package: no {LICENCE}')
     # Zip entries hold a date without a time zone; they carry the UTC time,
     # no earlier than 1980, the first time a zip can hold.
     stamp = time.gmtime(max(args.time, 315532800))[:6]
@@ -96,9 +102,9 @@ def main():
         folder = f'Vantrel-{release}-{flavour}'
         program = Path(exe).read_bytes()
         debug = Path(exe + '.debug').read_bytes()
-        entries = [(f'{folder}/{PROGRAM}', program, True), (f'{folder}/README.txt', readme(release, flavour, folder), False)]
-        if licence_file:
-            entries.append((f'{folder}/{licence_file.name}', licence_file.read_bytes(), False))
+        entries = [(f'{folder}/{PROGRAM}', program, True)]
+        entries += [(f'{folder}/{name}', note(template, release, flavour, folder), False) for name, template in NOTES]
+        entries.append((f'{folder}/{LICENCE.name}', windows_lines(LICENCE.read_bytes()), False))
         for name, content in ((f'{folder}.zip', entries), (f'{folder}-debug.zip', [(f'{folder}/{DEBUG}', debug, False)])):
             write_zip(args.out / name, content, stamp)
             zips.append((name, (args.out / name).read_bytes()))
