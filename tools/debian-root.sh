@@ -19,7 +19,7 @@ root=$here/build/debian-$release
 
 # What the Windows suites need, by its Debian 12 and 13 names alike.
 packages=(wine wine64 fonts-wine fonts-liberation xvfb xdotool x11-utils
-          python3 cmake imagemagick locales procps)
+          python3 cmake imagemagick locales procps e2fsprogs)
 # Where this host runs 32-bit programs, the 32-bit half of Wine comes too, so
 # that the 32-bit release is tested under this Wine as well.
 architectures=amd64

@@ -7,7 +7,7 @@
 # The command gets a clean environment but for what the tests are steered by.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-root=${1:?usage: in-root.sh ROOT COMMAND...}
+root=$(cd "${1:?usage: in-root.sh ROOT COMMAND...}" && pwd)
 shift
 keep=(PATH=/usr/local/bin:/usr/bin:/bin HOME=/root LANG=${LANG:-C.UTF-8})
 while IFS= read -r name; do
@@ -22,6 +22,5 @@ exec unshare --mount --propagation private bash -c '
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
   mkdir -p "$root$work"
   mount --rbind "$work" "$root$work"
-  cd "$root$work"
   exec chroot "$root" /usr/bin/env -i "$@"
 ' _ "$root" "$here" "${keep[@]}" bash -c 'cd "$1" 2>/dev/null || cd /; shift; exec "$@"' _ "$PWD" "$@"

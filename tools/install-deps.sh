@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing Vantrel needs on Debian 12, as root.
-# Idempotent: when every tool is already present it only checks and returns.
+# Installs what building and testing Vantrel needs on Debian 12 or 13, as
+# root. Idempotent: when every tool is already present it only checks and
+# returns. Each package goes by a name that both releases know.
 set -euo pipefail
 . "$(dirname "$0")/host.sh"
 
@@ -12,7 +13,7 @@ have_cmd cmake                      || need+=(cmake)
 have_cmd ninja                      || need+=(ninja-build)
 have_cmd g++                        || need+=(g++)
 have_cmd clang++                    || need+=(clang)
-have_pkg libclang-rt-14-dev         || need+=(libclang-rt-14-dev)
+have_pkg libclang-rt-dev            || need+=(libclang-rt-dev)  # libFuzzer, for clang 14 or 19
 have_cmd i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
 have_cmd i686-w64-mingw32-windres   || need+=(binutils-mingw-w64-i686)
 have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
@@ -28,6 +29,7 @@ have_cmd wine                       || need+=(wine)
 have_pkg wine64                     || need+=(wine64)
 have_pkg fonts-wine                 || need+=(fonts-wine)   # MS Sans Serif, Courier, Marlett for Wine
 have_pkg fonts-liberation           || need+=(fonts-liberation)  # stands in for Courier New under Wine
+have_cmd mmdebstrap                 || need+=(mmdebstrap)  # the other Debian's Wine, in a root of its own
 
 have_cmd locale-gen || need+=(locales)
 

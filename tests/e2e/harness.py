@@ -91,12 +91,15 @@ def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
-def wine_env(lang=None):
-    """Environment for a Wine process; lang sets LANG and LC_ALL."""
+def wine_env(lang=None, dpi=None):
+    """Environment for a Wine process; lang sets LANG and LC_ALL, dpi the
+    screen's dots per inch (a Wine prefix of its own, see tools/wine.sh)."""
     env = dict(os.environ)
     if lang is not None:
         env["LANG"] = lang
         env["LC_ALL"] = lang
+    if dpi is not None:
+        env["VANTREL_WINE_DPI"] = str(dpi)
     if "DISPLAY" not in env:
         raise HarnessError("DISPLAY is not set: run the tests under tools/xvfb.sh")
     return env
@@ -131,9 +134,8 @@ def set_key_repeat(on):
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XAutoRepeatOn.argtypes = x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    if not display:
-        raise HarnessError("cannot open the X display to set the key repeat")
+    # A server busy with many clients may turn a new one away for a moment.
+    display = wait_for(lambda: x11.XOpenDisplay(None), "the X display to take a client to set the key repeat")
     (x11.XAutoRepeatOn if on else x11.XAutoRepeatOff)(display)
     x11.XCloseDisplay(display)  # sends the request
 
@@ -291,13 +293,13 @@ def colours_in(png, rect):
 class Inspector:
     """The inspector process: one command line in, one JSON line out."""
 
-    def __init__(self, path=None, lang=None):
+    def __init__(self, path=None, lang=None, dpi=None):
         path = path or os.environ.get("VANTREL_INSPECTOR")
         if not path or not os.path.exists(path):
             raise HarnessError("VANTREL_INSPECTOR does not name the inspector: %r" % path)
         self.proc = subprocess.Popen(["bash", WINE_SH, path], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     env=wine_env(lang))
+                                     env=wine_env(lang, dpi))
         self._buffer = b""
 
     def ask(self, line, timeout=30.0):
@@ -394,11 +396,11 @@ class Inspector:
 _inspectors = {}
 
 
-def inspector(lang=None):
-    """The shared inspector for a locale, started on first use."""
-    key = lang or ""
+def inspector(lang=None, dpi=None):
+    """The shared inspector for a locale and resolution, started on first use."""
+    key = (lang or "", dpi)
     if key not in _inspectors or _inspectors[key].proc.poll() is not None:
-        _inspectors[key] = Inspector(lang=lang)
+        _inspectors[key] = Inspector(lang=lang, dpi=dpi)
     return _inspectors[key]
 
 
@@ -420,17 +422,19 @@ class App:
     lang:  LANG and LC_ALL for the Wine process (None keeps the caller's)
     show:  None starts it through tools/wine.sh; a number starts it through the
            inspector with that show command (SW_SHOWMAXIMIZED, ...)
+    dpi:   the screen's dots per inch (None: 96, the project's prefix)
     """
 
-    def __init__(self, exe=None, title=TITLE, ini=None, lang=None, show=None, ids=None):
+    def __init__(self, exe=None, title=TITLE, ini=None, lang=None, show=None, ids=None, dpi=None):
         self.exe_source = exe or os.environ.get("VANTREL_EXE")
         if not self.exe_source or not os.path.exists(self.exe_source):
             raise HarnessError("VANTREL_EXE does not name the program: %r" % self.exe_source)
         self.title = title
         self.lang = lang
+        self.dpi = dpi
         self.show = show
         self.ids = ids if ids is not None else read_ids()
-        self.insp = inspector(lang)
+        self.insp = inspector(lang, dpi)
         self.folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
         self.exe = os.path.join(self.folder, EXE_NAME if exe is None else os.path.basename(self.exe_source))
         shutil.copy2(self.exe_source, self.exe)
@@ -458,7 +462,7 @@ class App:
         if self.show is None:
             self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL, env=wine_env(self.lang))
+                                         stderr=subprocess.DEVNULL, env=wine_env(self.lang, self.dpi))
         else:
             self.pid = self.insp.launch(self.show, self.exe)
         if not shown:

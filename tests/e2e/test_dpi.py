@@ -1,0 +1,148 @@
+"""The real program on screens of 120 and 144 dots per inch (Windows' display
+scaling of 125 % and 150 %) beside one of 96: both windows and every control
+on them grow in proportion, and so do the captions and the count fields'
+arrows, as Windows scales a program that declares itself aware of the
+screen's resolution."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+HELP_TITLE = "Помощь"
+NAVY = (0, 0, 128)
+LIME = (0, 255, 0)
+YELLOW = (255, 255, 0)
+BLACK = (0, 0, 0)
+SCALES = (120, 144)
+
+
+def scaled(value, dpi):
+    """What MulDiv(value, dpi, 96) gives for a value of the 96-dpi layout."""
+    return (2 * value * dpi + 96) // (2 * 96)
+
+
+def pixels(png, rect):
+    """{(x, y): (r, g, b)} of a screenshot inside rect, x and y from its corner."""
+    geometry = "%dx%d+%d+%d" % (rect["right"] - rect["left"], rect["bottom"] - rect["top"],
+                                rect["left"], rect["top"])
+    out = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-depth", "8", "txt:-"],
+                         check=True, capture_output=True, text=True, timeout=60).stdout
+    found = {}
+    for line in out.splitlines()[1:]:
+        where, _, colour = line.partition(":")
+        x, y = (int(v) for v in where.split(","))
+        r, g, b = (int(float(v)) for v in colour.split("(")[1].split(")")[0].split(",")[:3])
+        found[(x, y)] = (r, g, b)
+    return found
+
+
+def ink_height(png, rect, colour):
+    """Rows from the first to the last that hold a pixel of that colour."""
+    rows = [y for (x, y), c in pixels(png, rect).items() if c == colour]
+    return max(rows) - min(rows) + 1 if rows else 0
+
+
+def arrow_width(png, field):
+    """The widest row of the up arrow in a count field's spin button: the
+    square at the right end of the field's client area, whose upper-left half
+    (above its diagonal) holds the up arrow."""
+    client = field["client"]
+    size = client["bottom"] - client["top"]
+    square = dict(client, left=client["right"] - size)
+    widths = {}
+    for (x, y), c in pixels(png, square).items():
+        if c == BLACK and x + y < size - 1:
+            widths[y] = widths.get(y, 0) + 1
+    return max(widths.values(), default=0)
+
+
+class Look:
+    """What one run shows: both windows' client sizes, where each control lies
+    in its window's client area, and pixel measures of captions and arrows."""
+
+    def __init__(self, app, shot):
+        app.refresh_controls()
+        self.sizes = {}
+        self.places = {}
+        self.measures = {}
+        main = app.info()
+        app.click("ID_HelpButton")
+        helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
+                             "the help window")
+        app.wait_for(lambda: app.insp.focus(helps[0]["hwnd"])["foreground"] == helps[0]["hwnd"],
+                     "the help window in front")
+        help_window = app.info(helps[0]["hwnd"])
+        for name, window in (("main", main), ("help", help_window)):
+            client = window["client"]
+            self.sizes[name] = (client["right"] - client["left"], client["bottom"] - client["top"])
+            for child in app.insp.tree(window["hwnd"]):
+                if child["parent"] != window["hwnd"]:
+                    continue
+                r = child["rect"]
+                self.places[(name, child["id"])] = (r["left"] - client["left"], r["top"] - client["top"],
+                                                    r["right"] - client["left"], r["bottom"] - client["top"])
+        harness.screenshot(shot)
+        ids = app.ids
+        help_child = {c["id"]: c for c in app.insp.tree(help_window["hwnd"])}
+        # The help window lies over the main window: its own captions are read
+        # first, then the main window is brought in front for its own.
+        self.measures["the site link's caption"] = ink_height(shot, help_child[ids["ID_SiteLink"]]["rect"], LIME)
+        self.measures["the credit line"] = ink_height(shot, help_child[ids["ID_Credits"]]["rect"], YELLOW)
+        app.activate()
+        harness.screenshot(shot)
+        self.measures["the Generate button's caption"] = ink_height(
+            shot, app.control("ID_GenerateButton")["rect"], NAVY)
+        for field in ("ID_LengthField", "ID_CountField"):
+            self.measures["the arrows of " + field] = arrow_width(shot, app.control(field))
+
+
+class DpiTest(harness.E2ETestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.folder = tempfile.mkdtemp(prefix="vantrel-dpi-")
+        cls.looks = {}
+        for dpi in (None,) + SCALES:
+            # The inspector answers first, so that the program starts on a
+            # Wine server that is up.
+            harness.inspector(dpi=dpi).metrics()
+            app = harness.App(dpi=dpi)
+            try:
+                app.start()
+                cls.looks[dpi or 96] = Look(app, os.path.join(cls.folder, "screen-%s.png" % (dpi or 96)))
+            finally:
+                app.dispose()
+
+    def test_windows_and_every_control_grow_in_proportion(self):
+        base = self.looks[96]
+        for dpi in SCALES:
+            look = self.looks[dpi]
+            for name, (w, h) in base.sizes.items():
+                with self.subTest(dpi=dpi, window=name):
+                    self.assertEqual(look.sizes[name], (scaled(w, dpi), scaled(h, dpi)))
+            self.assertEqual(set(look.places), set(base.places))
+            for key, edges in base.places.items():
+                with self.subTest(dpi=dpi, control=key):
+                    self.assertEqual(look.places[key], tuple(scaled(e, dpi) for e in edges))
+
+    def test_captions_and_arrows_grow_in_proportion(self):
+        base = self.looks[96]
+        for dpi in SCALES:
+            for what, size in base.measures.items():
+                with self.subTest(dpi=dpi, what=what):
+                    self.assertGreater(size, 0, "nothing of it found at 96 dpi")
+                    grown = self.looks[dpi].measures[what]
+                    # Glyphs are drawn in whole pixels, from fonts that come
+                    # in whole sizes: one pixel either way, or a tenth.
+                    allowed = max(1.0, 0.1 * size * dpi / 96)
+                    self.assertLessEqual(abs(grown - size * dpi / 96), allowed,
+                                         "%d pixels at 96 dpi, %d at %d" % (size, grown, dpi))
+
+
+if __name__ == "__main__":
+    unittest.main()
