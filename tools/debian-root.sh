@@ -15,7 +15,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 release=${1:?usage: debian-root.sh 12|13}
 suite=$(debian_codename "$release") || { echo "debian-root: no Debian release $release" >&2; exit 2; }
-root=$here/build/debian-$release
+# VANTREL_ROOTS names another folder for the roots (the tests of this script).
+root=${VANTREL_ROOTS:-$here/build}/debian-$release
 
 # What the Windows suites need, by its Debian 12 and 13 names alike.
 packages=(wine wine64 fonts-wine fonts-liberation xvfb xdotool x11-utils
@@ -39,9 +40,14 @@ fail() { echo "debian-root: $*" >&2; exit 1; }
 
 say "making a Debian $release ($suite) root for its Wine in $root"
 [ "$(id -u)" = 0 ] ||
-  fail "making the root needs root (mmdebstrap, chroot): run 'make test' as root, or skip this Wine with VANTREL_WINES=$(host_debian_release)"
+  fail "making the root needs root (mmdebstrap, chroot): run 'make test' as root, or skip this Wine with VANTREL_WINES=$(host_wine)"
+# A half-made root from a run that was stopped is never trusted: it is
+# removed here, and the new one is made beside the old.
+work=$root.making
+rm -rf "$work"
+trap "rm -rf \"$work\"" EXIT
 unshare --mount true 2>/dev/null ||
-  fail "unshare --mount is refused here, so the root cannot be entered; skip this Wine with VANTREL_WINES=$(host_debian_release)"
+  fail "unshare --mount is refused here, so the root cannot be entered; skip this Wine with VANTREL_WINES=$(host_wine)"
 command -v mmdebstrap >/dev/null || fail "mmdebstrap is missing: run 'make deps' (tools/install-deps.sh) first"
 
 mirror=$(host_debian_mirror) || fail "no Debian mirror found in /etc/apt/sources.list or /etc/apt/sources.list.d"
@@ -50,20 +56,15 @@ if ! python3 - "$mirror/dists/$suite/Release" <<'EOF' 2>/dev/null; then
 import sys, urllib.request
 urllib.request.urlopen(sys.argv[1], timeout=30).read(1)
 EOF
-  fail "the mirror $mirror does not answer for $suite; check the network or the host's apt sources, or skip this Wine with VANTREL_WINES=$(host_debian_release)"
+  fail "the mirror $mirror does not answer for $suite; check the network or the host's apt sources, or skip this Wine with VANTREL_WINES=$(host_wine)"
 fi
 
-mkdir -p "$here/build"
-free_kib=$(df -Pk "$here/build" | awk 'NR == 2 {print $4}')
+mkdir -p "$(dirname "$root")"
+free_kib=$(df -Pk "$(dirname "$root")" | awk 'NR == 2 {print $4}')
 need_kib=$((3 * 1024 * 1024))
 [ "$free_kib" -ge "$need_kib" ] ||
-  fail "the root needs about 1.5 GB and its making 3 GB free under $here/build; only $((free_kib / 1024)) MB are free. Make room, or skip this Wine with VANTREL_WINES=$(host_debian_release)"
+  fail "the root needs about 1.5 GB and its making 3 GB free in $(dirname "$root"); only $((free_kib / 1024)) MB are free. Make room, or skip this Wine with VANTREL_WINES=$(host_wine)"
 
-# A half-made root from a run that was stopped is never trusted: it is
-# removed here, and the new one is made beside the old.
-work=$root.making
-rm -rf "$work"
-trap "rm -rf \"$work\"" EXIT
 
 say "step 2/4: downloading and unpacking $suite with ${packages[*]} (about 3 minutes, 1.4 GB)"
 # apt's own lines show the download: one line for each package fetched and a

@@ -21,6 +21,13 @@ if [ -e .git ] && [ -n "$(git status --porcelain --untracked-files=no 2>/dev/nul
   echo "dist: WARNING: the sources differ from commit $(git rev-parse --short HEAD);" \
        "nobody can rebuild this release from a commit" >&2
 fi
+# The published release is built on Debian 12, with its mingw-w64 (GCC 12).
+# Another compiler gives other bytes from the same sources.
+if [ "$(host_debian_release)" != 12 ]; then
+  echo "dist: NOTE: this host is not Debian 12, whose mingw-w64 (GCC 12) builds the published release;" \
+       "this one's ($("$(flavour_triple win32)-g++-posix" -dumpversion 2>/dev/null || echo unknown)) gives zips" \
+       "whose bytes and sums differ from the published release's, though they are made from the same sources" >&2
+fi
 flavours=(win32 win64)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-dist.XXXXXX")
 trap 'rm -rf "$work"' EXIT

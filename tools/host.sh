@@ -57,8 +57,13 @@ host_debian_release() {
   (. /etc/os-release && echo "${VERSION_ID%%.*}")
 }
 
-# The main Debian archive among the host's apt sources (deb822 or one-line).
+# The main Debian archive among the host's apt sources (deb822 or one-line),
+# or VANTREL_DEBIAN_MIRROR where that is set.
 host_debian_mirror() {
+  if [ -n "${VANTREL_DEBIAN_MIRROR:-}" ]; then
+    echo "${VANTREL_DEBIAN_MIRROR%/}"
+    return
+  fi
   local codename uri
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   uri=$(awk -v suite="$codename" '
@@ -77,5 +82,13 @@ wine_release() {
     8) echo 12 ;;
     10) echo 13 ;;
     *) return 1 ;;
+  esac
+}
+
+# The major version of this host's own Wine.
+host_wine() {
+  case $(host_debian_release) in
+    12) echo 8 ;;
+    13) echo 10 ;;
   esac
 }

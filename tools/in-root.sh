@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 root=$(cd "${1:?usage: in-root.sh ROOT COMMAND...}" && pwd)
 shift
-keep=(PATH=/usr/local/bin:/usr/bin:/bin HOME=/root LANG=${LANG:-C.UTF-8})
+keep=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=${LANG:-C.UTF-8})
 while IFS= read -r name; do
   keep+=("$name=${!name}")
 done < <(compgen -e | grep -E '^(VANTREL_|WINE|CTEST_|DISPLAY$|LC_ALL$|CI$|TZ$|SOURCE_DATE_EPOCH$)' || true)

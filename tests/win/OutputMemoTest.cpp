@@ -120,7 +120,14 @@ protected:
         Pump();
         return Caret();
     }
+    // The system's pointer is put where the click is, as a real one would
+    // be: a move that the system reports while the button is held then
+    // finds it there, not wherever an earlier test left it.
     void Click(POINT at, UINT message = WM_LBUTTONDOWN) {
+        POINT screen = at;
+        ClientToScreen(form.output.Handle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        Pump();
         Send(message, 0, MAKELPARAM(at.x, at.y));
         if (message == WM_LBUTTONDOWN) Send(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         Pump();
