@@ -32,6 +32,16 @@ EditChange EditModel::SelectWord(int position) {
     return Select(buffer_.WordStart(lineEnd ? position : buffer_.Next(position)), buffer_.WordEnd(position));
 }
 
+EditChange EditModel::DragByWords(int wordStart, int wordEnd, int position) {
+    position = buffer_.Clamp(position);
+    if (position < wordStart) {
+        const bool lineEnd = position == buffer_.LineEnd(buffer_.LineOf(position));
+        return Select(wordEnd, buffer_.WordStart(lineEnd ? position : buffer_.Next(position)));
+    }
+    if (position > wordEnd) return Select(wordStart, buffer_.WordEnd(position));
+    return Select(wordStart, wordEnd);
+}
+
 EditChange EditModel::MoveTo(int position, bool extend) { return Select(extend ? anchor_ : position, position); }
 
 EditChange EditModel::Move(CaretMove move, bool extend) { return MoveTo(Target(move), extend); }

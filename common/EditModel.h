@@ -69,6 +69,9 @@ public:
     EditChange SelectAll();
     // The word at `position` with the blanks behind it, as a double click selects.
     EditChange SelectWord(int position);
+    // A drag after a double click on [wordStart, wordEnd): by whole words, from
+    // that word to the word at `position`, never less than that word.
+    EditChange DragByWords(int wordStart, int wordEnd, int position);
     // The caret to `position`; with `extend` the anchor stays, so the selection grows or shrinks.
     EditChange MoveTo(int position, bool extend);
     EditChange Move(CaretMove move, bool extend);

@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <uxtheme.h>
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -152,6 +153,7 @@ private:
     int wheelRest_ = 0;
     bool focused_ = false;
     bool selecting_ = false;  // the left button is down and drags the selection
+    std::optional<std::pair<int, int>> wordDrag_;  // the word double-clicked, while the drag goes by words
     bool caretToView_ = false;  // Settle is to bring the caret into view
     bool invalid_ = false;      // a repaint has been asked for
     SCROLLINFO shownScroll_{};  // what the scroll bar was last told

@@ -100,6 +100,7 @@ void CenteredMemo::MouseDown(POINT client, bool extend) {
     Settle();
     if (!focused_) SetFocus(hwnd_);
     selecting_ = true;
+    wordDrag_.reset();
     SetCapture(hwnd_);
     Follow(model_.MoveTo(PositionAt(client), extend));
 }
@@ -108,13 +109,18 @@ void CenteredMemo::MouseMove(POINT client) {
     if (!selecting_ || GetCapture() != hwnd_) return;
     Settle();
     // A point beyond the view selects a character out of view, and bringing
-    // the caret into view then scrolls towards the pointer.
-    Follow(model_.MoveTo(PositionAt(client), true));
+    // the caret into view then scrolls towards the pointer. After a double
+    // click the drag goes by whole words, as in the system's edit control, so
+    // the pointer's least move keeps the word.
+    const int position = PositionAt(client);
+    Follow(wordDrag_ ? model_.DragByWords(wordDrag_->first, wordDrag_->second, position)
+                     : model_.MoveTo(position, true));
 }
 
 void CenteredMemo::DoubleClick(POINT client) {
     Settle();
     Follow(model_.SelectWord(PositionAt(client)));
+    wordDrag_ = model_.Selection();
     selecting_ = true;
     SetCapture(hwnd_);
 }

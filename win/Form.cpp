@@ -56,6 +56,7 @@ void Form::Create(HWND owner) {
                             frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
                             GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw std::runtime_error("Error creating window");
+    FitClientArea(Scale(design.clientWidth), Scale(design.clientHeight));
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font(design.font)), FALSE);
     BuildControls();
     try {
@@ -63,6 +64,21 @@ void Form::Create(HWND owner) {
     } catch (...) {
         App().HandleException();
     }
+}
+
+// The frame that AdjustWindowRectEx foretells is not always the one the
+// window gets (Wine 10 scaling a program that is unaware of the screen's
+// resolution foretells a taller one): the client area is measured and the
+// window corrected by the difference, so that the layout fits exactly.
+void Form::FitClientArea(int width, int height) {
+    RECT client;
+    if (!GetClientRect(hwnd_, &client)) return;
+    const int dx = width - client.right, dy = height - client.bottom;
+    if (dx == 0 && dy == 0) return;
+    RECT window;
+    GetWindowRect(hwnd_, &window);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dx, window.bottom - window.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::DestroyHandle() {

@@ -83,6 +83,8 @@ protected:
     void SetCancelButton(Button& button) { cancelButton_ = &button; }
 
 private:
+    // Sizes the window so that its client area is width x height pixels.
+    void FitClientArea(int width, int height);
     static ATOM ClassAtom();
     template <class T>
     friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

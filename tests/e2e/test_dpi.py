@@ -17,7 +17,6 @@ HELP_TITLE = "Помощь"
 NAVY = (0, 0, 128)
 LIME = (0, 255, 0)
 YELLOW = (255, 255, 0)
-BLACK = (0, 0, 0)
 SCALES = (120, 144)
 
 
@@ -41,9 +40,14 @@ def pixels(png, rect):
     return found
 
 
+def near(c, colour):
+    """Close to a colour: a scaled picture blends a glyph's edges."""
+    return sum((a - b) ** 2 for a, b in zip(c, colour)) < 60 ** 2
+
+
 def ink_height(png, rect, colour):
     """Rows from the first to the last that hold a pixel of that colour."""
-    rows = [y for (x, y), c in pixels(png, rect).items() if c == colour]
+    rows = [y for (x, y), c in pixels(png, rect).items() if near(c, colour)]
     return max(rows) - min(rows) + 1 if rows else 0
 
 
@@ -56,14 +60,19 @@ def arrow_width(png, field):
     square = dict(client, left=client["right"] - size)
     widths = {}
     for (x, y), c in pixels(png, square).items():
-        if c == BLACK and x + y < size - 1:
+        # Dark: the arrow's pixels, and the half-dark ones a scaled picture
+        # puts at its edges, but not the bevel's shadow grey.
+        if max(c) < 112 and x + y < size - 1:
             widths[y] = widths.get(y, 0) + 1
     return max(widths.values(), default=0)
 
 
 class Look:
-    """What one run shows: both windows' client sizes, where each control lies
-    in its window's client area, and pixel measures of captions and arrows."""
+    """What one run shows on the screen: both windows' client sizes, where
+    each control lies in its window's client area, and pixel measures of
+    captions and arrows. A program aware of the resolution scales itself
+    (Wine 8); one that is not is scaled by the system (Windows, Wine 10),
+    which rounds each edge its own way: to a pixel either way."""
 
     def __init__(self, app, shot):
         app.refresh_controls()
@@ -71,12 +80,22 @@ class Look:
         self.places = {}
         self.measures = {}
         main = app.info()
+        harness.screenshot(shot)
+        self.measures["the Generate button's caption"] = ink_height(
+            shot, app.control("ID_GenerateButton")["rect"], NAVY)
+        for field in ("ID_LengthField", "ID_CountField"):
+            self.measures["the arrows of " + field] = arrow_width(shot, app.control(field))
+        # The help window comes over the main window.
         app.click("ID_HelpButton")
         helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
                              "the help window")
         app.wait_for(lambda: app.insp.focus(helps[0]["hwnd"])["foreground"] == helps[0]["hwnd"],
                      "the help window in front")
         help_window = app.info(helps[0]["hwnd"])
+        harness.screenshot(shot)
+        help_child = {c["id"]: c for c in app.insp.tree(help_window["hwnd"])}
+        self.measures["the site link's caption"] = ink_height(shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME)
+        self.measures["the credit line"] = ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW)
         for name, window in (("main", main), ("help", help_window)):
             client = window["client"]
             self.sizes[name] = (client["right"] - client["left"], client["bottom"] - client["top"])
@@ -86,19 +105,6 @@ class Look:
                 r = child["rect"]
                 self.places[(name, child["id"])] = (r["left"] - client["left"], r["top"] - client["top"],
                                                     r["right"] - client["left"], r["bottom"] - client["top"])
-        harness.screenshot(shot)
-        ids = app.ids
-        help_child = {c["id"]: c for c in app.insp.tree(help_window["hwnd"])}
-        # The help window lies over the main window: its own captions are read
-        # first, then the main window is brought in front for its own.
-        self.measures["the site link's caption"] = ink_height(shot, help_child[ids["ID_SiteLink"]]["rect"], LIME)
-        self.measures["the credit line"] = ink_height(shot, help_child[ids["ID_Credits"]]["rect"], YELLOW)
-        app.activate()
-        harness.screenshot(shot)
-        self.measures["the Generate button's caption"] = ink_height(
-            shot, app.control("ID_GenerateButton")["rect"], NAVY)
-        for field in ("ID_LengthField", "ID_CountField"):
-            self.measures["the arrows of " + field] = arrow_width(shot, app.control(field))
 
 
 class DpiTest(harness.E2ETestCase):
@@ -124,11 +130,13 @@ class DpiTest(harness.E2ETestCase):
             look = self.looks[dpi]
             for name, (w, h) in base.sizes.items():
                 with self.subTest(dpi=dpi, window=name):
-                    self.assertEqual(look.sizes[name], (scaled(w, dpi), scaled(h, dpi)))
+                    self.assertAlmostEqual(look.sizes[name][0], scaled(w, dpi), delta=1)
+                    self.assertAlmostEqual(look.sizes[name][1], scaled(h, dpi), delta=1)
             self.assertEqual(set(look.places), set(base.places))
             for key, edges in base.places.items():
                 with self.subTest(dpi=dpi, control=key):
-                    self.assertEqual(look.places[key], tuple(scaled(e, dpi) for e in edges))
+                    for edge, expected in zip(look.places[key], edges):
+                        self.assertAlmostEqual(edge, scaled(expected, dpi), delta=1, msg=look.places[key])
 
     def test_captions_and_arrows_grow_in_proportion(self):
         base = self.looks[96]

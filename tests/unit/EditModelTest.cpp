@@ -405,4 +405,27 @@ TEST(EditModel, ADoubleClickSelectsTheWordAndTheBlanksBehindIt) {
     EXPECT_EQ(empty.Selection(), Range(0, 0));
 }
 
+// After a double click on "beta" (7 to 11, up to the line break) a drag goes
+// by whole words and never drops that word.
+TEST(EditModel, ADragAfterADoubleClickGoesByWholeWords) {
+    const struct {
+        int position;
+        std::pair<int, int> selection;  // anchor, caret
+        const char* what;
+    } cases[] = {
+        {9, {7, 11}, "a move inside the word keeps it"},
+        {7, {7, 11}, "at its start too"},
+        {11, {7, 11}, "and at its end"},
+        {15, {7, 18}, "to the right, up to the end of the pointer's word"},
+        {2, {11, 0}, "to the left, from its end to the start of the pointer's word"},
+    };
+    for (const auto& c : cases) {
+        EditModel model = WithText(L"alpha  beta\r\ngamma", 0, 0);
+        model.SelectWord(8);
+        ASSERT_EQ(model.Selection(), Range(7, 11));
+        model.DragByWords(7, 11, c.position);
+        EXPECT_EQ(std::make_pair(model.Anchor(), model.Caret()), c.selection) << c.what;
+    }
+}
+
 }  // namespace

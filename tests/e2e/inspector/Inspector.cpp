@@ -723,6 +723,10 @@ bool ReadLine(std::string& line) {
 }  // namespace
 
 int main() {
+  // Aware of the screen's resolution, the inspector is told where windows
+  // lie on the screen in its pixels, as the X server and xdotool see them,
+  // also where the system scales a program that is not aware (Wine 10).
+  SetProcessDPIAware();
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the objects that `object` takes up
   std::string raw;
   while (ReadLine(raw)) {
