@@ -91,15 +91,22 @@ def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
-def wine_env(lang=None, dpi=None):
-    """Environment for a Wine process; lang sets LANG and LC_ALL, dpi the
-    screen's dots per inch (a Wine prefix of its own, see tools/wine.sh)."""
+NEW_PREFIX = "new"
+
+
+def wine_env(lang=None, prefix=None):
+    """Environment for a Wine process; lang sets LANG and LC_ALL. prefix picks
+    a Wine prefix beside the project's (see tools/wine.sh): a number is the
+    screen's dots per inch, NEW_PREFIX one with none of the project's
+    settings and fonts, as a user's new prefix is."""
     env = dict(os.environ)
     if lang is not None:
         env["LANG"] = lang
         env["LC_ALL"] = lang
-    if dpi is not None:
-        env["VANTREL_WINE_DPI"] = str(dpi)
+    if prefix == NEW_PREFIX:
+        env["VANTREL_WINE_PLAIN_PREFIX"] = "1"
+    elif prefix is not None:
+        env["VANTREL_WINE_DPI"] = str(prefix)
     if "DISPLAY" not in env:
         raise HarnessError("DISPLAY is not set: run the tests under tools/xvfb.sh")
     return env
@@ -162,6 +169,7 @@ def type_text(text):
 # any program starts.
 EXTRA_KEYS = {
     "я": ("Cyrillic_ya", "Cyrillic_YA"),
+    "д": ("Cyrillic_de", "Cyrillic_DE"),
 }
 
 
@@ -293,13 +301,13 @@ def colours_in(png, rect):
 class Inspector:
     """The inspector process: one command line in, one JSON line out."""
 
-    def __init__(self, path=None, lang=None, dpi=None):
+    def __init__(self, path=None, lang=None, prefix=None):
         path = path or os.environ.get("VANTREL_INSPECTOR")
         if not path or not os.path.exists(path):
             raise HarnessError("VANTREL_INSPECTOR does not name the inspector: %r" % path)
         self.proc = subprocess.Popen(["bash", WINE_SH, path], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     env=wine_env(lang, dpi))
+                                     env=wine_env(lang, prefix))
         self._buffer = b""
 
     def ask(self, line, timeout=30.0):
@@ -396,11 +404,11 @@ class Inspector:
 _inspectors = {}
 
 
-def inspector(lang=None, dpi=None):
-    """The shared inspector for a locale and resolution, started on first use."""
-    key = (lang or "", dpi)
+def inspector(lang=None, prefix=None):
+    """The shared inspector for a locale and prefix, started on first use."""
+    key = (lang or "", prefix)
     if key not in _inspectors or _inspectors[key].proc.poll() is not None:
-        _inspectors[key] = Inspector(lang=lang, dpi=dpi)
+        _inspectors[key] = Inspector(lang=lang, prefix=prefix)
     return _inspectors[key]
 
 
@@ -422,19 +430,19 @@ class App:
     lang:  LANG and LC_ALL for the Wine process (None keeps the caller's)
     show:  None starts it through tools/wine.sh; a number starts it through the
            inspector with that show command (SW_SHOWMAXIMIZED, ...)
-    dpi:   the screen's dots per inch (None: 96, the project's prefix)
+    prefix: None for the project's Wine prefix, else as wine_env takes it
     """
 
-    def __init__(self, exe=None, title=TITLE, ini=None, lang=None, show=None, ids=None, dpi=None):
+    def __init__(self, exe=None, title=TITLE, ini=None, lang=None, show=None, ids=None, prefix=None):
         self.exe_source = exe or os.environ.get("VANTREL_EXE")
         if not self.exe_source or not os.path.exists(self.exe_source):
             raise HarnessError("VANTREL_EXE does not name the program: %r" % self.exe_source)
         self.title = title
         self.lang = lang
-        self.dpi = dpi
+        self.prefix = prefix
         self.show = show
         self.ids = ids if ids is not None else read_ids()
-        self.insp = inspector(lang, dpi)
+        self.insp = inspector(lang, prefix)
         self.folder = tempfile.mkdtemp(prefix="vantrel-e2e-")
         self.exe = os.path.join(self.folder, EXE_NAME if exe is None else os.path.basename(self.exe_source))
         shutil.copy2(self.exe_source, self.exe)
@@ -462,7 +470,7 @@ class App:
         if self.show is None:
             self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL, env=wine_env(self.lang, self.dpi))
+                                         stderr=subprocess.DEVNULL, env=wine_env(self.lang, self.prefix))
         else:
             self.pid = self.insp.launch(self.show, self.exe)
         if not shown:

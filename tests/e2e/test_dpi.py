@@ -116,8 +116,8 @@ class DpiTest(harness.E2ETestCase):
         for dpi in (None,) + SCALES:
             # The inspector answers first, so that the program starts on a
             # Wine server that is up.
-            harness.inspector(dpi=dpi).metrics()
-            app = harness.App(dpi=dpi)
+            harness.inspector(prefix=dpi).metrics()
+            app = harness.App(prefix=dpi)
             try:
                 app.start()
                 cls.looks[dpi or 96] = Look(app, os.path.join(cls.folder, "screen-%s.png" % (dpi or 96)))

@@ -28,6 +28,33 @@ class StartupTest(harness.E2ETestCase):
         self.assertEqual(rect["left"], max(0, (m["virtual_width"] - width) // 2))
         self.assertEqual(rect["top"], max(0, (m["virtual_height"] - height) // 2))
 
+    def test_in_a_new_wine_prefix_it_takes_typed_text_generates_and_shows_its_help(self):
+        """As a user who starts it from a file manager, in a Wine prefix with
+        none of the project's settings and fonts, under a Russian locale: a
+        digit followed by a Cyrillic letter, typed, laid out and generated
+        from, and the help text shown."""
+        ru = "ru_RU.UTF-8"
+        harness.inspector(lang=ru, prefix=harness.NEW_PREFIX).metrics()  # the prefix and its server first
+        app = self.start_app(lang=ru, prefix=harness.NEW_PREFIX)
+        app.click("ID_OtherBox")
+        app.wait_for(lambda: app.enabled("ID_OtherField"), "the other-characters field to be enabled")
+        app.click("ID_OtherField")
+        app.wait_focus("ID_OtherField")
+        before = app.text("ID_OtherField")
+        app.key("End")
+        app.type("1д")
+        app.wait_for(lambda: app.text("ID_OtherField") == before + "1д",
+                     lambda: "the field to hold %r, not %r" % (before + "1д", app.text("ID_OtherField")))
+        app.key("Return")
+        app.wait_for(lambda: app.text("ID_OutputArea") != "", "the passwords")
+        app.click("ID_HelpButton")
+        helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]], "the help window")
+        help_text = [c for c in app.insp.tree(helps[0]["hwnd"]) if c["id"] == app.ids["ID_HelpText"]]
+        self.assertIn("(от 1 до 1024)", app.insp.text(help_text[0]["hwnd"]))
+        app.key("Escape")
+        app.wait_for(lambda: not (app.insp.info(helps[0]["hwnd"]) or {}).get("visible"), "the help window to hide")
+        self.assertTrue(app.running(), "the program runs on")
+
     def test_show_commands(self):
         cases = [
             # show command, minimised, maximised
