@@ -169,7 +169,6 @@ def type_text(text):
 # any program starts.
 EXTRA_KEYS = {
     "я": ("Cyrillic_ya", "Cyrillic_YA"),
-    "д": ("Cyrillic_de", "Cyrillic_DE"),
 }
 
 

@@ -31,8 +31,9 @@ class StartupTest(harness.E2ETestCase):
     def test_in_a_new_wine_prefix_it_takes_typed_text_generates_and_shows_its_help(self):
         """As a user who starts it from a file manager, in a Wine prefix with
         none of the project's settings and fonts, under a Russian locale: a
-        digit followed by a Cyrillic letter, typed, laid out and generated
-        from, and the help text shown."""
+        digit followed by a Cyrillic letter (я, the one the keyboard of these
+        tests carries), typed, laid out and generated from, and the help text
+        shown."""
         ru = "ru_RU.UTF-8"
         harness.inspector(lang=ru, prefix=harness.NEW_PREFIX).metrics()  # the prefix and its server first
         app = self.start_app(lang=ru, prefix=harness.NEW_PREFIX)
@@ -42,9 +43,9 @@ class StartupTest(harness.E2ETestCase):
         app.wait_focus("ID_OtherField")
         before = app.text("ID_OtherField")
         app.key("End")
-        app.type("1д")
-        app.wait_for(lambda: app.text("ID_OtherField") == before + "1д",
-                     lambda: "the field to hold %r, not %r" % (before + "1д", app.text("ID_OtherField")))
+        app.type("1я")
+        app.wait_for(lambda: app.text("ID_OtherField") == before + "1я",
+                     lambda: "the field to hold %r, not %r" % (before + "1я", app.text("ID_OtherField")))
         app.key("Return")
         app.wait_for(lambda: app.text("ID_OutputArea") != "", "the passwords")
         app.click("ID_HelpButton")
