@@ -108,15 +108,12 @@ for wine in "${wines[@]}"; do
     # inspector together on a server that is only just starting. Wine's
     # services and desktop are started on it before the tests, without their
     # output: started by a test, they would keep ctest's pipe open for as
-    # long as the server lives. Before any of it, the keys that the
-    # end-to-end tests type beyond the X server's US keyboard are put on it:
-    # a Wine process already running when they come does not always take them.
+    # long as the server lives.
     # A WINEPREFIX given from outside (for a second run beside this one) is
     # the stem of the prefixes, one per Wine and flavour.
     if bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
          WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
          bash tools/xvfb.sh bash -c '
-           python3 -c "import sys; sys.path.insert(0, \"tests/e2e\"); import harness; harness.put_extra_keys_on_the_keyboard()"
            bash tools/wine.sh wineboot --init >/dev/null 2>&1
            bash tools/wine.sh wineserver -w
            bash tools/wine.sh wineserver -p

@@ -12,6 +12,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
+WM_CHAR = 0x0102
+
 SIMV, STROK = "ID_LengthField", "ID_CountField"
 HINT = "Введи число от 1 до 1024"
 FIRST_REPEAT_S, REPEAT_S = 0.4, 0.1
@@ -185,9 +187,15 @@ class CountFieldsTest(harness.E2ETestCase):
         self.assertEqual(bells.count(), 0, "accepted keys ring no bell")
 
         # Refused characters, each with the default beep; the digit after them shows they were handled.
+        # A Cyrillic letter comes as the character a Russian keyboard sends
+        # for its key: Wine 8 now and then drops one typed on a key that the
+        # tests add to the X server's US keyboard.
         refused = "a. $xя"
         for rung, character in enumerate(refused, start=1):
-            app.type(character)
+            if character.isascii():
+                app.type(character)
+            else:
+                app.insp.must("send %d %d %d 1" % (app.count_edit(SIMV), WM_CHAR, ord(character)))
             app.wait_for(lambda: bells.count() == rung,
                          lambda: "%d bells after %r, heard %d" % (rung, character, bells.count()))
         app.type("7")
