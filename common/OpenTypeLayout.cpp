@@ -46,8 +46,7 @@ bool LangSysUses(const TableReader& table, std::size_t langSys, std::size_t feat
 
 }  // namespace
 
-// The layout of the OpenType specification's "OpenType Layout Common Table
-// Formats": header (version, ScriptList, FeatureList, LookupList offsets),
+// OpenType's common layout tables: header (version, ScriptList, FeatureList, LookupList offsets),
 // ScriptList -> Script -> default and per-language LangSys -> feature indices
 // into the FeatureList.
 bool ScriptUsesFeature(std::span<const std::uint8_t> bytes, std::string_view script, std::string_view feature) {

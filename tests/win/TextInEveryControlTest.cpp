@@ -116,7 +116,7 @@ TEST_F(TextInEveryControlTest, EachTextTypedIntoTheBoxesAUserTypesInto) {
             LayOutAndWalk(box);
             std::string accepted;
             for (char c : text)
-                if ((c >= '0' && c <= '9') || c == '+' || c == '-') accepted += c;
+                if (spin::AcceptsTyped(static_cast<unsigned char>(c))) accepted += c;
             accepted.resize(std::min<std::size_t>(accepted.size(), spin::kMaxLength));
             EXPECT_EQ(win::Window(box).Text(), accepted) << "field " << field << " in " << FaceOf(box);
         }
