@@ -81,6 +81,9 @@ protected:
     virtual std::wstring Name(long child) const = 0;
     // Nothing for an object without a value.
     virtual std::optional<std::wstring> Value(long /*child*/) const { return std::nullopt; }
+    // What the object is for or how to use it ("IAccessible::get_accHelp");
+    // empty for an object without help.
+    virtual std::wstring Help(long /*child*/) const { return {}; }
     // A child that is a window of its own; null for a simple child. Its
     // object is the system's for the window's client area.
     virtual HWND ChildWindow(long /*child*/) const { return nullptr; }

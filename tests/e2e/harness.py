@@ -368,6 +368,20 @@ class Inspector:
         its error."""
         return self.must("uia %d" % hwnd)
 
+    def spinner(self, hwnd):
+        """A spinner's element read through the system's client:
+        control_type, name, help_text, value (the Value pattern's text),
+        range_value, range_minimum, range_maximum, range_small_change,
+        range_large_change ("NaN" where there is none) and range_read_only;
+        "failed" maps each property the client did not answer to its error."""
+        return self.must("spinner %d" % hwnd)
+
+    def set_range(self, hwnd, number):
+        """The RangeValue pattern's SetValue through the system's client:
+        "result", its answer as hexadecimal, or "pattern", the error of asking
+        for the pattern."""
+        return self.must("setrange %d %r" % (hwnd, float(number)))
+
     def metrics(self):
         return self.must("metrics")
 
