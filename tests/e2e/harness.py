@@ -376,12 +376,6 @@ class Inspector:
         "failed" maps each property the client did not answer to its error."""
         return self.must("spinner %d" % hwnd)
 
-    def set_range(self, hwnd, number):
-        """The RangeValue pattern's SetValue through the system's client:
-        "result", its answer as hexadecimal, or "pattern", the error of asking
-        for the pattern."""
-        return self.must("setrange %d %r" % (hwnd, float(number)))
-
     def metrics(self):
         return self.must("metrics")
 

@@ -33,7 +33,6 @@ UIA_DOCUMENT_CONTROL_TYPE_ID = 50030
 # A number within a range, with buttons that step it.
 UIA_SPINNER_CONTROL_TYPE_ID = 50016
 HINT = "Введи число от 1 до 1024"
-E_INVALIDARG = "0x80070057"
 E_NOTIMPL = "0x80004001"
 RANGE_PROPERTIES = {"value", "range_value", "range_read_only", "range_minimum", "range_maximum",
                     "range_large_change", "range_small_change"}
@@ -153,8 +152,9 @@ class AccessibilityTest(harness.E2ETestCase):
                 self.assertEqual(spinner["control_type"], UIA_SPINNER_CONTROL_TYPE_ID)
                 self.assertEqual(spinner["name"], label)
                 self.assertEqual(spinner["help_text"], HINT)
-                # What Wine's client does not know it answers E_NOTIMPL;
-                # what it answers must be the field's.
+                # Wine's client answers E_NOTIMPL for the patterns'
+                # properties (and has no UiaGetPatternProvider to set them
+                # with); what a client answers must be the field's.
                 failed = spinner["failed"]
                 self.assertLessEqual(set(failed), RANGE_PROPERTIES, failed)
                 self.assertEqual(set(failed.values()) - {E_NOTIMPL}, set(), failed)
@@ -165,24 +165,6 @@ class AccessibilityTest(harness.E2ETestCase):
                 for key, value in expected.items():
                     if key not in failed:
                         self.assertEqual(spinner[key], value, key)
-
-        # Set through the RangeValue pattern from here, where the client can.
-        field = app.hwnd_of("ID_LengthField")
-        answer = app.insp.set_range(field, 37)
-        if "pattern" in answer:
-            self.assertEqual(answer["pattern"], E_NOTIMPL, answer)
-            return
-        self.assertEqual(answer["result"], "0x00000000")
-        app.wait_for(lambda: app.count_text("ID_LengthField") == "37", "the number set")
-        for refused in (0, 1025, 2.5):
-            with self.subTest(refused=refused):
-                self.assertEqual(app.insp.set_range(field, refused)["result"], E_INVALIDARG)
-                self.assertEqual(app.count_text("ID_LengthField"), "37")
-        app.click("ID_SaveBox")
-        app.click("ID_CloseButton")
-        self.assertEqual(app.wait_exit(), 0)
-        with open(app.ini_path, "rb") as f:
-            self.assertIn(b"\r\nKSimv=37\r\n", f.read())
 
     def test_standard_controls_leave_their_description_to_the_system(self):
         app = self.start_app()

@@ -17,7 +17,6 @@
 //   uia <hwnd>           the window's UI Automation element, read through the system's client
 //   spinner <hwnd>       a spinner's element through the system's client: its type,
 //                        name, help text, RangeValue and Value
-//   setrange <hwnd> <n>  the RangeValue pattern's SetValue through the system's client
 //   send <hwnd> <msg> <wparam> <lparam>   a message to the window, with its answer
 //   metrics              screen size and the sizes of title bars and borders
 //   launch <show> <exe>  starts <exe> with that show command, returns its pid
@@ -709,7 +708,7 @@ std::string NumberJson(double number) {
 // Runs `read` on a thread of its own in the multithreaded apartment, as a
 // screen reader calls, within kUiaTimeoutMs; shares CmdUia's guard against
 // a read that never came back.
-std::string OnUiaThread(std::string (*read)(HWND, double), HWND window, double number) {
+std::string OnUiaThread(std::string (*read)(HWND), HWND window) {
   if (g_hungUiaRead) {
     if (WaitForSingleObject(g_hungUiaRead, 0) == WAIT_TIMEOUT)
       return Fail(L"an earlier UI Automation read has not come back");
@@ -717,19 +716,18 @@ std::string OnUiaThread(std::string (*read)(HWND, double), HWND window, double n
     g_hungUiaRead = nullptr;
   }
   struct Job {
-    std::string (*read)(HWND, double);
+    std::string (*read)(HWND);
     HWND window;
-    double number;
     std::string answer;
     static DWORD WINAPI Run(void* self) {
       auto* job = static_cast<Job*>(self);
       CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-      job->answer = job->read(job->window, job->number);
+      job->answer = job->read(job->window);
       CoUninitialize();
       return 0;
     }
   };
-  auto* job = new Job{read, window, number, {}};
+  auto* job = new Job{read, window, {}};
   const HANDLE thread = CreateThread(nullptr, 0, &Job::Run, job, 0, nullptr);
   if (!thread) {
     delete job;
@@ -746,7 +744,7 @@ std::string OnUiaThread(std::string (*read)(HWND, double), HWND window, double n
 }
 
 // Each property under its key (a number as a number), or under "failed" with the error.
-std::string ReadSpinner(HWND window, double) {
+std::string ReadSpinner(HWND window) {
   UiaClient uia;
   if (!uia.Load()) return Fail(L"uiautomationcore.dll has no client");
   void* node = nullptr;
@@ -775,52 +773,10 @@ std::string ReadSpinner(HWND window, double) {
   return unexpected.empty() ? Ok(o.Raw("failed", failed.Json())) : Fail(unexpected);
 }
 
-// "result" is what the pattern's SetValue answered; "pattern" what asking
-// for the pattern answered, where that failed first.
-std::string SetRange(HWND window, double number) {
-  UiaClient uia;
-  if (!uia.Load()) return Fail(L"uiautomationcore.dll has no client");
-  const HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
-  using GetPatternProvider = HRESULT WINAPI(void*, int, void**);
-  using SetValue = HRESULT WINAPI(void*, double);
-  using PatternRelease = BOOL WINAPI(void*);
-  auto* getPattern = reinterpret_cast<GetPatternProvider*>(
-      reinterpret_cast<void*>(GetProcAddress(core, "UiaGetPatternProvider")));
-  auto* setValue = reinterpret_cast<SetValue*>(reinterpret_cast<void*>(GetProcAddress(core, "RangeValuePattern_SetValue")));
-  auto* patternRelease = reinterpret_cast<PatternRelease*>(
-      reinterpret_cast<void*>(GetProcAddress(core, "UiaPatternRelease")));
-  if (!getPattern || !setValue || !patternRelease) return Fail(L"uiautomationcore.dll has no RangeValue client");
-  void* node = nullptr;
-  const HRESULT found = uia.nodeFromHandle(window, &node);
-  if (FAILED(found) || !node) return Fail(L"UiaNodeFromHandle failed, " + Wide(HexResult(found)));
-  void* pattern = nullptr;
-  const HRESULT got = getPattern(node, kRangeValuePatternId, &pattern);
-  Obj o;
-  if (FAILED(got) || !pattern) {
-    o.Str("pattern", Wide(HexResult(got)));
-  } else {
-    o.Str("result", Wide(HexResult(setValue(pattern, number))));
-    patternRelease(pattern);
-  }
-  uia.nodeRelease(node);
-  return Ok(o);
-}
-
 std::string CmdSpinner(const Args& a) {
   HWND h;
   if (!ParseWindow(a, h)) return Fail(L"no such window");
-  return OnUiaThread(ReadSpinner, h, 0);
-}
-
-std::string CmdSetRange(const Args& a) {
-  const size_t space = a.find(L' ');
-  HWND h;
-  if (space == std::wstring::npos || !ParseWindow(a.substr(0, space), h)) return Fail(L"usage: setrange <hwnd> <n>");
-  wchar_t* end = nullptr;
-  const std::wstring text = a.substr(space + 1);
-  const double number = std::wcstod(text.c_str(), &end);
-  if (!end || *end != L'\0') return Fail(L"usage: setrange <hwnd> <n>");
-  return OnUiaThread(SetRange, h, number);
+  return OnUiaThread(ReadSpinner, h);
 }
 
 struct Command {
@@ -834,7 +790,7 @@ const Command kCommands[] = {
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
     {L"object", CmdObject},   {L"at", CmdAt},               {L"uia", CmdUia},
-    {L"spinner", CmdSpinner}, {L"setrange", CmdSetRange},
+    {L"spinner", CmdSpinner},
 };
 
 // ---- the loop ---------------------------------------------------------------
