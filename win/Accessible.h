@@ -123,7 +123,7 @@ public:
     Accessible* Get();
     // The answer to WM_GETOBJECT: the object for OBJID_CLIENT, as
     // LresultFromObject gives it (an error code included); nothing for any
-    // other part of the window, which the system describes itself.
+    // other object id, which goes to UI Automation or to the system.
     std::optional<LRESULT> Answer(WPARAM wParam, LPARAM lParam);
 
 private:
