@@ -139,12 +139,12 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         // Nothing is handed out any more for a window on its way out
         // ("UiaDisconnectProvider": not the provider being disconnected).
         if (gone_) break;
-        if (uia::AsksForProvider(lParam)) {
-            if (const auto answer = uia::ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
-                return *answer;
-        } else if (const auto answer = accessible_.Answer(wParam, lParam)) {
-            return *answer;
-        }
+        // Active Accessibility's client object is our own; every other id
+        // goes to UI Automation as it came ("UiaReturnRawElementProvider":
+        // filtering them breaks Active Accessibility clients).
+        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
+        if (const LRESULT answer = uia::Events().ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
+            return answer;
         break;
     }
     bool handled = true;
@@ -188,11 +188,14 @@ LRESULT CenteredMemo::EditMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
             Select(start < 0 ? length : start, end < 0 ? length : end);
         return TRUE;
     }
-    case EM_REPLACESEL:
-        Follow(model_.ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"",
-                                       wParam ? EditBy::User : EditBy::Program));
-        if (!wParam) TellTextChanged(false);  // undoable changes tell it themselves
+    case EM_REPLACESEL: {
+        const EditChange change = model_.ReplaceSelection(lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"",
+                                                          wParam ? EditBy::User : EditBy::Program);
+        Follow(change);
+        // Undoable changes tell it themselves; nothing replaced by nothing is no change.
+        if (change.text && !change.byUser) TellTextChanged(false);
         return 0;
+    }
     case EM_GETFIRSTVISIBLELINE:
         Settle();
         return firstLine_;
@@ -245,6 +248,7 @@ void CenteredMemo::Replace(int start, int end, std::wstring_view text) {
 }
 
 void CenteredMemo::SetValueAsUser(std::wstring_view text) {
+    if (text == model_.Buffer().Text()) return;  // no change, and no undo step
     Follow(model_.Replace(0, model_.Buffer().Length(), text, EditBy::User), true);
 }
 
@@ -275,14 +279,10 @@ void CenteredMemo::LetClientsGo() {
     gone_ = true;
     if (!automation_) return;
     MemoAutomation* const provider = std::exchange(automation_, nullptr);
+    // The window goes in the message loop or at its end, never inside a
+    // message sent by another thread, where COM would refuse the calls.
+    uia::LetClientsGo(hwnd_, provider);
     provider->Disconnect();
-    // UI Automation lets go of what it holds for the window
-    // ("UiaReturnRawElementProvider"), and clients of the provider
-    // ("UiaDisconnectProvider"). The window goes in the message loop or at
-    // its end, never inside a message sent by another thread, where COM
-    // would refuse the call.
-    if (hwnd_ && IsWindow(hwnd_)) uia::ReturnRawElementProvider(hwnd_, 0, 0, nullptr);
-    uia::Events().DisconnectProvider(provider);
     provider->Release();
 }
 
@@ -292,7 +292,10 @@ void CenteredMemo::Follow(EditChange change, bool wholeValue) {
     if (change.selection) caretToView_ = true;
     if (change.text) {
         TextChanged();
-        toldSelection_ = {-1, -1};
+        // The program's changes are told once, at their end, however the
+        // caret stands then; a user's edit moves the caret or leaves it
+        // where it was (Delete), and only a move is told.
+        if (!change.byUser) toldSelection_ = {-1, -1};
     } else if (change.selection) {
         ChangedView();
     }
@@ -304,6 +307,7 @@ void CenteredMemo::Follow(EditChange change, bool wholeValue) {
 }
 
 void CenteredMemo::SetWholeText(std::wstring_view text) {
+    if (text == model_.Buffer().Text()) return;  // the same text: nothing changes, and nothing is told
     model_.SetText(text);
     firstLine_ = 0;
     xOffset_ = 0;

@@ -161,7 +161,7 @@ private:
     MemoAutomation* automation_ = nullptr;  // holds a reference; cut off when the memo goes
     bool gone_ = false;                     // WM_DESTROY has come: no more objects for clients
     // The anchor and the caret that UI Automation clients last heard of;
-    // none after a change to the text, which moves what they stand before.
+    // none after a change by the program, which is told as a whole.
     std::pair<int, int> toldSelection_{-1, -1};
 };
 

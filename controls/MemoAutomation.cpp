@@ -275,40 +275,13 @@ public:
         });
     }
 
-    // One stretch of text is selected at a time. An empty range puts the
-    // caret where it is, as the pages of AddToSelection and
-    // RemoveFromSelection ask of an editable text; one that holds text grows
-    // or shrinks the selection, and only a result in two pieces is refused.
-    HRESULT STDMETHODCALLTYPE AddToSelection() override {
-        return AnswerWithMemo([&](CenteredMemo& memo) {
-            if (start_ == end_) return CaretHere(memo);
-            const auto [selStart, selEnd] = memo.Model().Selection();
-            if (selStart == selEnd) {
-                memo.Select(start_, end_);
-                return S_OK;
-            }
-            if (start_ > selEnd || end_ < selStart) return uia::kInvalidOperation;
-            memo.Select(std::min(start_, selStart), std::max(end_, selEnd));
-            return S_OK;
-        });
-    }
-    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override {
-        return AnswerWithMemo([&](CenteredMemo& memo) {
-            if (start_ == end_) return CaretHere(memo);
-            const auto [selStart, selEnd] = memo.Model().Selection();
-            if (start_ >= selEnd || end_ <= selStart) return S_OK;
-            const bool keepsHead = selStart < start_, keepsTail = end_ < selEnd;
-            if (keepsHead && keepsTail) return uia::kInvalidOperation;
-            // The caret goes where the removed text was.
-            if (keepsHead)
-                memo.Select(selStart, start_);
-            else if (keepsTail)
-                memo.Select(selEnd, end_);
-            else
-                memo.Select(start_, start_);
-            return S_OK;
-        });
-    }
+    // The memo has one selection (SupportedTextSelection_Single), and these
+    // two are for text with several ("ITextRangeProvider::AddToSelection",
+    // "ITextRangeProvider::RemoveFromSelection"): a range holding text is
+    // refused. An empty range puts the caret where it is, as the pages allow
+    // of an editable text.
+    HRESULT STDMETHODCALLTYPE AddToSelection() override { return CaretHereOnly(); }
+    HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return CaretHereOnly(); }
 
     // Scrolls vertically as asked, and sideways so that the range's start
     // shows, with as much of the rest of its line as fits.
@@ -336,9 +309,12 @@ private:
         start_ = text.Clamp(start_);
         end_ = std::max(start_, text.Clamp(end_));
     }
-    HRESULT CaretHere(CenteredMemo& memo) const {
-        memo.Select(start_, start_);
-        return S_OK;
+    HRESULT CaretHereOnly() {
+        return AnswerWithMemo([&](CenteredMemo& memo) {
+            if (start_ != end_) return uia::kInvalidOperation;
+            memo.Select(start_, start_);
+            return S_OK;
+        });
     }
     template <class Body>
     HRESULT AnswerWithMemo(Body body) {
@@ -512,10 +488,15 @@ HRESULT MemoAutomation::RangeFromPoint(uia::UiaPoint point, uia::ITextRangeProvi
     if (!range) return E_POINTER;
     *range = nullptr;
     return Served(Memo(), [&](CenteredMemo& memo) {
+        // A point outside the element, which is the whole window, is refused
+        // ("ITextProvider::RangeFromPoint"); inside, on the border or the
+        // scroll bar too, it is the place in the text in view nearest to it.
+        RECT box;
+        GetWindowRect(memo.Handle(), &box);
+        if (!(point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom))
+            return E_INVALIDARG;
         POINT client{static_cast<LONG>(point.x), static_cast<LONG>(point.y)};
         ScreenToClient(memo.Handle(), &client);
-        // The place in the text in view nearest to the point, even where the
-        // point lies outside ("ITextProvider::RangeFromPoint").
         const int position = memo.ShownPositionAt(client);
         *range = new MemoTextRange(*this, position, position);
         return S_OK;

@@ -45,6 +45,10 @@ private:
         if (child == CHILDID_SELF || child == kTextBox) return OneLine(Widen(field_.AccessibleName()));
         return Widen(child == kUp ? kUpName.view() : kDownName.view());
     }
+    // The hint, for the field and for its text box.
+    std::wstring Help(long child) const override {
+        return child == CHILDID_SELF || child == kTextBox ? Widen(field_.Hint()) : std::wstring();
+    }
     // The number, as the text box holds it.
     std::optional<std::wstring> Value(long child) const override {
         if (child != CHILDID_SELF && child != kTextBox) return std::nullopt;

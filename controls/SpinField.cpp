@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <utility>
 
 #include "controls/SpinButton.h"
 #include "win/AnnotatedName.h"
@@ -31,6 +32,7 @@ constexpr UINT kDefaultBeep = 0;
 ATOM SpinField::ClassAtom() { return ClassAtomOf<SpinField>({kSpinFieldClass}); }
 
 SpinField::~SpinField() {
+    LetClientsGo();
     // The form destroys the windows after its controls are gone: from here on
     // their messages must no longer reach this object.
     if (edit_ && IsWindow(edit_)) {
@@ -77,6 +79,7 @@ void SpinField::ForgetTextBoxName() {
 }
 
 void SpinField::SetHint(std::string_view cp1251) {
+    hint_ = cp1251;
     // Owned by the form, the tooltip goes when the form's window goes.
     const HWND tip = CreateTooltipWindow(Parent(), 0);
     std::wstring hint = Widen(cp1251);
@@ -98,6 +101,24 @@ RECT SpinField::ButtonRect() const {
 std::int32_t SpinField::Value() const { return spin::Read(Window(edit_).Text()); }
 
 void SpinField::SetValue(std::int32_t value) const { Window(edit_).SetText(spin::Show(value)); }
+
+std::string SpinField::ShownText() const { return Window(edit_).Text(); }
+
+void SpinField::SetShownText(std::string_view cp1251) const { Window(edit_).SetText(cp1251); }
+
+SpinAutomation* SpinField::AutomationProvider() {
+    if (!automation_) automation_ = new SpinAutomation(*this);
+    return automation_;
+}
+
+void SpinField::LetClientsGo() {
+    gone_ = true;
+    if (!automation_) return;
+    SpinAutomation* const provider = std::exchange(automation_, nullptr);
+    uia::LetClientsGo(hwnd_, provider);
+    provider->Disconnect();
+    provider->Release();
+}
 
 void SpinField::EnteredFromKeyboard() { Window(edit_).Send(EM_SETSEL, 0, -1); }
 
@@ -197,11 +218,23 @@ LRESULT SpinField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         EndPress();
         return 0;
     case WM_COMMAND:
-        // Typed, pasted or stepped: the number changed.
-        if (HIWORD(wParam) == EN_CHANGE) NotifyValueChange(hwnd_);
+        // Typed, pasted, stepped or set: the number changed.
+        if (HIWORD(wParam) == EN_CHANGE) {
+            NotifyValueChange(hwnd_);
+            // A provider not yet handed out has no client to tell.
+            if (automation_) automation_->ValueChanged();
+        }
         break;
     case WM_GETOBJECT:
+        if (gone_) break;
+        // Active Accessibility's client object is our own; every other id
+        // goes to UI Automation as it came ("UiaReturnRawElementProvider").
         if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
+        if (const LRESULT answer = uia::Events().ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
+            return answer;
+        break;
+    case WM_DESTROY:
+        LetClientsGo();
         break;
     case WM_SYSCOLORCHANGE:
         // Passed on as the window passes it to us: the text box is a control

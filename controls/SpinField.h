@@ -6,10 +6,12 @@
 // button with its mouse repeat, bringing the number into range when the focus
 // leaves, and its hint.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/SpinRules.h"
 #include "controls/SpinAccessible.h"
+#include "controls/SpinAutomation.h"
 #include "win/Accessible.h"
 #include "win/Control.h"
 
@@ -29,13 +31,18 @@ public:
     explicit SpinField(RepeatTimerCalls timer = {}) : timer_(timer) {}
     ~SpinField() override;
 
-    // Shows `cp1251` while the pointer rests on the field; once, after creation.
+    // Shows `cp1251` while the pointer rests on the field, and gives it to
+    // screen readers as the field's help; once, after creation.
     void SetHint(std::string_view cp1251);
+    const std::string& Hint() const { return hint_; }
 
     // The number the text spells, not brought into range (1 for no number).
     std::int32_t Value() const;
     // Brings the number into range and shows it in decimal.
     void SetValue(std::int32_t value) const;
+    // The text box's text, as typed, and a new one for it.
+    std::string ShownText() const;
+    void SetShownText(std::string_view cp1251) const;
 
     HWND FocusHandle() const override { return edit_; }
     // Entered by Tab or Shift+Tab: the whole text is selected, so typing replaces it.
@@ -49,6 +56,8 @@ public:
     void Step(int direction) const;
     // What WM_GETOBJECT hands to screen readers for the client area.
     Accessible* AccessibleObject() { return accessible_.Get(); }
+    // What WM_GETOBJECT hands to UI Automation; made at the first call.
+    SpinAutomation* AutomationProvider();
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
@@ -68,6 +77,10 @@ private:
     void NameTextBox();
     void ForgetTextBoxName();
     void FocusLeft(HWND gainer) const;
+    // The window is going: UI Automation lets go of the provider, which
+    // answers from now on that the element is gone, and WM_GETOBJECT is no
+    // longer answered. Runs once, in WM_DESTROY or in the destructor.
+    void LetClientsGo();
     void Paint(HDC dc) const;
     spin::Half HalfAt(LPARAM point) const;
     void Press(LPARAM point);
@@ -81,7 +94,10 @@ private:
     bool hovering_ = false;   // the pointer is over the pressed half
     bool repeating_ = false;  // the first delay is over
     bool textBoxNamed_ = false;
+    std::string hint_;
     AccessibleSlot accessible_{[this] { return NewSpinAccessible(*this); }};
+    SpinAutomation* automation_ = nullptr;  // holds a reference; cut off when the field goes
+    bool gone_ = false;                     // WM_DESTROY has come: no more objects for clients
 };
 
 }  // namespace win

@@ -192,7 +192,16 @@ HRESULT Accessible::get_accState(VARIANT child, VARIANT* state) {
     });
 }
 
-HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) { return NoText(child, help); }
+HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) {
+    if (!help) return E_POINTER;
+    *help = nullptr;
+    long id = 0;
+    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
+    return com::Guarded([&] {
+        const std::wstring text = Help(id);
+        return text.empty() ? S_FALSE : com::ToBstr(text, help);
+    });
+}
 
 HRESULT Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
     if (!file || !topic) return E_POINTER;

@@ -81,6 +81,9 @@ protected:
     virtual std::wstring Name(long child) const = 0;
     // Nothing for an object without a value.
     virtual std::optional<std::wstring> Value(long /*child*/) const { return std::nullopt; }
+    // What the object is for or how to use it ("IAccessible::get_accHelp");
+    // empty for an object without help.
+    virtual std::wstring Help(long /*child*/) const { return {}; }
     // A child that is a window of its own; null for a simple child. Its
     // object is the system's for the window's client area.
     virtual HWND ChildWindow(long /*child*/) const { return nullptr; }
@@ -120,7 +123,7 @@ public:
     Accessible* Get();
     // The answer to WM_GETOBJECT: the object for OBJID_CLIENT, as
     // LresultFromObject gives it (an error code included); nothing for any
-    // other part of the window, which the system describes itself.
+    // other object id, which goes to UI Automation or to the system.
     std::optional<LRESULT> Answer(WPARAM wParam, LPARAM lParam);
 
 private:

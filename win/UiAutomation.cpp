@@ -30,6 +30,12 @@ Function* Entry(const char* name) {
 // Events through uiautomationcore.dll; none where it is missing.
 class SystemEvents final : public EventSink {
 public:
+    LRESULT ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
+                                     IRawElementProviderSimple* provider) override {
+        using Function = LRESULT WINAPI(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
+        static Function* const function = Entry<Function>("UiaReturnRawElementProvider");
+        return function ? function(window, wParam, lParam, provider) : 0;
+    }
     bool ClientsAreListening() override {
         using Function = BOOL WINAPI();
         static Function* const function = Entry<Function>("UiaClientsAreListening");
@@ -46,10 +52,10 @@ public:
         static Function* const function = Entry<Function>("UiaRaiseAutomationPropertyChangedEvent");
         if (function) function(provider, propertyId, before, after);
     }
-    void DisconnectProvider(IRawElementProviderSimple* provider) override {
+    HRESULT DisconnectProvider(IRawElementProviderSimple* provider) override {
         using Function = HRESULT WINAPI(IRawElementProviderSimple*);
         static Function* const function = Entry<Function>("UiaDisconnectProvider");
-        if (function) function(provider);
+        return function ? function(provider) : E_NOTIMPL;
     }
     void DisconnectAllProviders() override {
         // Not loaded: no provider was ever handed out, and none is to be let go.
@@ -73,13 +79,18 @@ EventSink* SetEventSink(EventSink* sink) {
 
 EventSink& Events() { return *events; }
 
-std::optional<LRESULT> ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
-                                                IRawElementProviderSimple* provider) {
-    using Function = LRESULT WINAPI(HWND, WPARAM, LPARAM, IRawElementProviderSimple*);
-    static Function* const function = Entry<Function>("UiaReturnRawElementProvider");
-    if (!function) return std::nullopt;
-    // The id as uiautomationcore compares it, however it arrived.
-    return function(window, wParam, static_cast<LPARAM>(win::com::ObjectIdOf(lParam)), provider);
+void LetClientsGo(HWND window, IRawElementProviderSimple* provider) {
+    // Nothing to tell the user: the window goes either way. A debugger hears
+    // of a refusal, which would leave clients holding the element.
+    const HRESULT disconnected = Events().DisconnectProvider(provider);
+    if (FAILED(disconnected)) {
+        char line[80];
+        wsprintfA(line, "UiaDisconnectProvider failed: 0x%08lX\n", static_cast<unsigned long>(disconnected));
+        OutputDebugStringA(line);
+    }
+    // "UiaReturnRawElementProvider": once the window is destroyed, 0, 0 and
+    // no provider let UI Automation drop the map of the events it raised.
+    if (IsWindow(window)) Events().ReturnRawElementProvider(window, 0, 0, nullptr);
 }
 
 HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host) {

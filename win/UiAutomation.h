@@ -9,9 +9,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include <optional>
 
-#include "win/Com.h"
 
 namespace uia {
 
@@ -53,14 +51,17 @@ struct UiaPoint {
 };
 
 constexpr int kValuePatternId = 10002;
+constexpr int kRangeValuePatternId = 10003;
 constexpr int kTextPatternId = 10014;
 
 constexpr int kControlTypePropertyId = 30003;
 constexpr int kNamePropertyId = 30005;
 constexpr int kHasKeyboardFocusPropertyId = 30008;
 constexpr int kIsKeyboardFocusablePropertyId = 30009;
+constexpr int kHelpTextPropertyId = 30013;
 
 constexpr int kValueValuePropertyId = 30045;
+constexpr int kRangeValueValuePropertyId = 30047;
 
 constexpr int kAutomationFocusChangedEventId = 20005;
 constexpr int kTextSelectionChangedEventId = 20014;
@@ -70,6 +71,8 @@ constexpr int kTextChangedEventId = 20015;
 // multi-line EDIT ("Document Control Type"; the Edit type is one line, with
 // no scroll bar).
 constexpr int kDocumentControlTypeId = 50030;
+// A number within a range, with buttons that step it ("Spinner Control Type").
+constexpr int kSpinnerControlTypeId = 50016;
 
 constexpr int kIsReadOnlyAttributeId = 40015;
 
@@ -80,6 +83,8 @@ constexpr HRESULT kInvalidOperation = static_cast<HRESULT>(0x80131509);
 constexpr GUID kIidRawElementProviderSimple = {
     0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
 constexpr GUID kIidValueProvider = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
+constexpr GUID kIidRangeValueProvider = {
+    0x36dc7aef, 0x33e6, 0x4691, {0xaf, 0xe1, 0x2b, 0xe7, 0x27, 0x4b, 0x3d, 0x33}};
 constexpr GUID kIidTextProvider = {0x3589c92c, 0x63f3, 0x4367, {0x99, 0xbb, 0xad, 0xa6, 0x53, 0xb7, 0x7c, 0xf2}};
 constexpr GUID kIidTextRangeProvider = {0x5347ad7b, 0xc355, 0x46f8, {0xaf, 0xf5, 0x90, 0x90, 0x33, 0x58, 0x2f, 0x63}};
 
@@ -94,6 +99,16 @@ struct IValueProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) = 0;
+};
+
+struct IRangeValueProvider : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetValue(double value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Value(double* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Maximum(double* maximum) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Minimum(double* minimum) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_LargeChange(double* change) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SmallChange(double* change) = 0;
 };
 
 struct ITextRangeProvider : IUnknown {
@@ -131,33 +146,35 @@ struct ITextProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(SupportedTextSelection* selection) = 0;
 };
 
-// Whether a WM_GETOBJECT asks for the window's UI Automation provider.
-inline bool AsksForProvider(LPARAM lParam) { return win::com::ObjectIdOf(lParam) == kRootObjectId; }
-
-// UiaReturnRawElementProvider; nothing where uiautomationcore.dll is missing.
-std::optional<LRESULT> ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
-                                                IRawElementProviderSimple* provider);
 // UiaHostProviderFromHwnd: the provider the system keeps for the window itself.
 HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host);
 // UiaGetReservedNotSupportedValue, the answer for a text attribute a range does not have; null where missing.
 IUnknown* NotSupportedValue();
 
-// Where our providers' events and their disconnection go: to
-// uiautomationcore.dll by default. Tests put a sink of their own in its place
-// to count them, since a system may say that no client listens, and Wine's
-// may not disconnect.
+// Where our providers go to meet UI Automation: handed out, their events
+// raised, and disconnected. To uiautomationcore.dll by default. Tests put a
+// sink of their own in its place to see each call, since a system may say
+// that no client listens, and Wine's neither delivers events nor answers
+// every object id.
 class EventSink {
 public:
     virtual ~EventSink() = default;
+    // UiaReturnRawElementProvider: the answer to a WM_GETOBJECT, wParam and
+    // lParam passed on as they came; 0 where UI Automation has none (or is
+    // missing), and then the window's default procedure answers. With 0, 0
+    // and no provider: UI Automation may drop what it keeps for the window.
+    virtual LRESULT ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
+                                             IRawElementProviderSimple* provider) = 0;
     // Whether any client listens for events; nothing is raised otherwise.
     virtual bool ClientsAreListening() = 0;
     virtual void RaiseEvent(IRawElementProviderSimple* provider, int eventId) = 0;
     virtual void RaisePropertyChanged(IRawElementProviderSimple* provider, int propertyId, const VARIANT& before,
                                       const VARIANT& after) = 0;
-    // UiaDisconnectProvider, once its element is gone: clients that still hold
-    // it are answered UIA_E_ELEMENTNOTAVAILABLE. Like the next one it is an
-    // outgoing COM call, refused inside a message sent by another thread.
-    virtual void DisconnectProvider(IRawElementProviderSimple* provider) = 0;
+    // UiaDisconnectProvider: clients that still hold the provider are let go.
+    // UI Automation first asks the provider which element it is, so the
+    // provider must still answer. Like the next one it is an outgoing COM
+    // call, refused inside a message sent by another thread.
+    virtual HRESULT DisconnectProvider(IRawElementProviderSimple* provider) = 0;
     // UiaDisconnectAllProviders, before the process ends.
     virtual void DisconnectAllProviders() = 0;
 };
@@ -166,5 +183,10 @@ public:
 EventSink* SetEventSink(EventSink* sink);
 // The sink events go to now.
 EventSink& Events();
+
+// A control's window is going: clients that hold its provider are let go
+// while it still answers, and UI Automation drops what it keeps for the
+// window. The caller cuts the provider off from the control afterwards.
+void LetClientsGo(HWND window, IRawElementProviderSimple* provider);
 
 }  // namespace uia

@@ -368,6 +368,14 @@ class Inspector:
         its error."""
         return self.must("uia %d" % hwnd)
 
+    def spinner(self, hwnd):
+        """A spinner's element read through the system's client:
+        control_type, name, help_text, value (the Value pattern's text),
+        range_value, range_minimum, range_maximum, range_small_change,
+        range_large_change ("NaN" where there is none) and range_read_only;
+        "failed" maps each property the client did not answer to its error."""
+        return self.must("spinner %d" % hwnd)
+
     def metrics(self):
         return self.must("metrics")
 

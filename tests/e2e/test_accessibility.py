@@ -2,8 +2,8 @@
 inspector asks each window for its client area's object as a screen reader
 does (WM_GETOBJECT, then AccessibleObjectFromWindow) and reads name, role,
 state, value, default action, location and children across the process
-boundary; and the output area's element through the system's UI Automation
-client.
+boundary; and the output area's and the count fields' elements through
+the system's UI Automation client.
 
 The program's own controls (the output area, the count fields, the help
 window's links) answer WM_GETOBJECT themselves; the standard controls leave
@@ -30,6 +30,12 @@ STATE_SYSTEM_FOCUSABLE = 0x100000
 STATE_SYSTEM_LINKED = 0x400000
 # Many lines and a scroll bar: a document, as the system reports a multi-line EDIT.
 UIA_DOCUMENT_CONTROL_TYPE_ID = 50030
+# A number within a range, with buttons that step it.
+UIA_SPINNER_CONTROL_TYPE_ID = 50016
+HINT = "Введи число от 1 до 1024"
+E_NOTIMPL = "0x80004001"
+RANGE_PROPERTIES = {"value", "range_value", "range_read_only", "range_minimum", "range_maximum",
+                    "range_large_change", "range_small_change"}
 # The first part of the runtime id UI Automation gives a window's element; the handle follows.
 UIA_RUNTIME_ID_OF_WINDOW = 42
 WM_NULL = 0
@@ -118,6 +124,7 @@ class AccessibilityTest(harness.E2ETestCase):
                 self.assertEqual(spin["value"], value)
                 self.assertEqual(spin["state"] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE), 0)
                 self.assertEqual(spin["location"], app.insp.info(app.hwnd_of(name))["client"])
+                self.assertEqual(spin["help"], HINT)
                 # First the text box that holds the number, an object of its
                 # own (the system's editable text), then the button's halves.
                 box, *halves = spin["children"]
@@ -134,6 +141,30 @@ class AccessibilityTest(harness.E2ETestCase):
         app.key("End", "BackSpace", "BackSpace", "7")
         app.wait_for(lambda: app.count_text("ID_CountField") == "7", "the typed number")
         self.assertEqual(self.own_object(app, app.hwnd_of("ID_CountField"))["value"], "7")
+
+    def test_count_fields_are_spinners_through_ui_automation_from_another_process(self):
+        app = self.start_app()
+        app.wait_focus("ID_DigitsBox")
+        rows = [("ID_LengthField", "количество символов в пароле"), ("ID_CountField", "количество паролей")]
+        for name, label in rows:
+            with self.subTest(field=name):
+                spinner = app.insp.spinner(app.hwnd_of(name))
+                self.assertEqual(spinner["control_type"], UIA_SPINNER_CONTROL_TYPE_ID)
+                self.assertEqual(spinner["name"], label)
+                self.assertEqual(spinner["help_text"], HINT)
+                # Wine's client answers E_NOTIMPL for the patterns'
+                # properties (and has no UiaGetPatternProvider to set them
+                # with); what a client answers must be the field's.
+                failed = spinner["failed"]
+                self.assertLessEqual(set(failed), RANGE_PROPERTIES, failed)
+                self.assertEqual(set(failed.values()) - {E_NOTIMPL}, set(), failed)
+                shown = app.count_text(name)
+                expected = {"value": shown, "range_value": float(shown), "range_read_only": False,
+                            "range_minimum": 1, "range_maximum": 1024, "range_small_change": 1,
+                            "range_large_change": "NaN"}
+                for key, value in expected.items():
+                    if key not in failed:
+                        self.assertEqual(spinner[key], value, key)
 
     def test_standard_controls_leave_their_description_to_the_system(self):
         app = self.start_app()

@@ -71,6 +71,16 @@ struct Reader {
         const HRESULT result = object->get_accValue(Child(child), &text);
         return Take(result, text);
     }
+    std::wstring Help(long child = CHILDID_SELF) const {
+        BSTR text = nullptr;
+        const HRESULT result = object->get_accHelp(Child(child), &text);
+        return Take(result, text);
+    }
+    std::wstring Description(long child = CHILDID_SELF) const {
+        BSTR text = nullptr;
+        const HRESULT result = object->get_accDescription(Child(child), &text);
+        return Take(result, text);
+    }
     std::wstring DefaultAction(long child = CHILDID_SELF) const {
         BSTR text = nullptr;
         const HRESULT result = object->get_accDefaultAction(Child(child), &text);
@@ -225,6 +235,14 @@ TEST_F(AccessibilityTest, GenerateAndEditsRaiseValueChangeEvents) {
     Pump();
     EXPECT_EQ(events.For(memo), 2);
 
+    // Nothing replaced by nothing, and the text it already has, are no change.
+    events.Clear();
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+    SetWindowTextW(memo, MemoText().c_str());
+    Pump();
+    EXPECT_EQ(events.For(memo), 0);
+
     // A count field tells of its number's changes too, stepped or typed.
     const HWND field = Child1(ID_LengthField);
     events.Clear();
@@ -280,6 +298,13 @@ TEST_F(AccessibilityTest, CountFieldsAreSpinButtonsNamedByTheirLabels) {
         EXPECT_EQ(spin.Role(), ROLE_SYSTEM_SPINBUTTON) << row.id;
         EXPECT_EQ(spin.Name(), row.name) << row.id;
         EXPECT_EQ(spin.Value(), row.value) << row.id;
+        // The hint is the help of the field and of its text box, and no
+        // description: that property is not for help.
+        const std::wstring hint = Wide(Literal(u8"Введи число от 1 до 1024"));
+        EXPECT_EQ(spin.Help(), hint) << row.id;
+        EXPECT_EQ(spin.Help(kTextBox), hint) << row.id;
+        EXPECT_EQ(spin.Help(kUp), L"<none>") << row.id;
+        EXPECT_EQ(spin.Description(), L"<none>") << row.id;
         ExpectSameRect(spin.Location(), ClientBounds(Child1(row.id)), "field");
         ASSERT_EQ(spin.ChildCount(), 3) << row.id;
 
@@ -495,7 +520,8 @@ TEST_F(AccessibilityTest, OwnControlsAnswerWmGetObjectAndStandardControlsKeepThe
         EXPECT_EQ(reader.Role(), row.role);
         EXPECT_EQ(reader.Name(), row.name);
         object->Release();
-        // Every other part of the window is the system's to describe.
+        // Every other part of the window goes to UI Automation, and where it
+        // has no answer (Wine's has none for these) to the system's default.
         for (const LONG part : {OBJID_WINDOW, OBJID_VSCROLL, OBJID_CARET})
             EXPECT_EQ(SendMessageW(row.window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)),
                       DefWindowProcW(row.window, WM_GETOBJECT, 0, static_cast<LPARAM>(part)))

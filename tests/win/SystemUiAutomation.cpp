@@ -15,6 +15,7 @@ namespace {
 // An argument's type, as DispCallFunc passes it on the stack.
 constexpr VARTYPE kPointer = VT_BYREF | VT_I4;
 constexpr VARTYPE kInt = VT_I4;
+constexpr VARTYPE kDouble = VT_R8;
 constexpr VARTYPE kByValue = VT_VARIANT;  // a VARIANT or a UiaPoint, passed by value
 
 struct Method {
@@ -33,6 +34,15 @@ const Declared kPatterns[] = {
     {"IValueProvider",
      L"{c7935180-6fb3-4201-b174-7df73adbf64a}",
      {{"SetValue", {kPointer}}, {"get_Value", {kPointer}}, {"get_IsReadOnly", {kPointer}}}},
+    {"IRangeValueProvider",
+     L"{36dc7aef-33e6-4691-afe1-2be7274b3d33}",
+     {{"SetValue", {kDouble}},
+      {"get_Value", {kPointer}},
+      {"get_IsReadOnly", {kPointer}},
+      {"get_Maximum", {kPointer}},
+      {"get_Minimum", {kPointer}},
+      {"get_LargeChange", {kPointer}},
+      {"get_SmallChange", {kPointer}}}},
     {"ITextProvider",
      L"{3589c92c-63f3-4367-99bb-ada653b77cf2}",
      {{"GetSelection", {kPointer}},

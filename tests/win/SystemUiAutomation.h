@@ -18,7 +18,7 @@ struct MethodCall {
     std::string reached;   // as the object says, or why nothing was reached
 };
 
-// Calls each method of the four provider interfaces on `object`, each through
+// Calls each method of the five provider interfaces on `object`, each through
 // the system's id and vtable slot, with arguments of the system's types; after
 // each call `reached` says which method of the object ran.
 std::vector<MethodCall> CallEachMethod(IUnknown* object, const std::function<std::string()>& reached);

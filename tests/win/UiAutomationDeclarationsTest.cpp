@@ -16,7 +16,9 @@
 
 namespace {
 
-// Implements the four interfaces as we declare them; each method notes its own name.
+// Implements the five interfaces as we declare them; each method notes its
+// own name. The RangeValue pattern is a part of its own, since its
+// get_IsReadOnly has the same signature as the Value pattern's.
 class MethodRecorder final : public uia::IRawElementProviderSimple,
                              public uia::IValueProvider,
                              public uia::ITextProvider,
@@ -29,7 +31,8 @@ public:
                                 {uia::kIidRawElementProviderSimple, static_cast<uia::IRawElementProviderSimple*>(this)},
                                 {uia::kIidValueProvider, static_cast<uia::IValueProvider*>(this)},
                                 {uia::kIidTextProvider, static_cast<uia::ITextProvider*>(this)},
-                                {uia::kIidTextRangeProvider, static_cast<uia::ITextRangeProvider*>(this)}},
+                                {uia::kIidTextRangeProvider, static_cast<uia::ITextRangeProvider*>(this)},
+                                {uia::kIidRangeValueProvider, &range_}},
                                iid, object);
     }
     // Lives on the test's stack.
@@ -119,14 +122,47 @@ private:
         return S_OK;
     }
 
+    class RangeValue final : public uia::IRangeValueProvider {
+    public:
+        explicit RangeValue(MethodRecorder& owner) : owner_(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+            return owner_.QueryInterface(iid, object);
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+        ULONG STDMETHODCALLTYPE Release() override { return 1; }
+        HRESULT STDMETHODCALLTYPE SetValue(double) override { return owner_.Reached("IRangeValueProvider::SetValue"); }
+        HRESULT STDMETHODCALLTYPE get_Value(double*) override {
+            return owner_.Reached("IRangeValueProvider::get_Value");
+        }
+        HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL*) override {
+            return owner_.Reached("IRangeValueProvider::get_IsReadOnly");
+        }
+        HRESULT STDMETHODCALLTYPE get_Maximum(double*) override {
+            return owner_.Reached("IRangeValueProvider::get_Maximum");
+        }
+        HRESULT STDMETHODCALLTYPE get_Minimum(double*) override {
+            return owner_.Reached("IRangeValueProvider::get_Minimum");
+        }
+        HRESULT STDMETHODCALLTYPE get_LargeChange(double*) override {
+            return owner_.Reached("IRangeValueProvider::get_LargeChange");
+        }
+        HRESULT STDMETHODCALLTYPE get_SmallChange(double*) override {
+            return owner_.Reached("IRangeValueProvider::get_SmallChange");
+        }
+
+    private:
+        MethodRecorder& owner_;
+    };
+
     std::string reached_ = "nothing";
+    RangeValue range_{*this};
 };
 
 TEST(UiAutomationDeclarations, EachMethodSitsInTheSlotAndUnderTheIdTheSystemGivesIt) {
     MethodRecorder recorder;
     IUnknown* const object = static_cast<uia::IRawElementProviderSimple*>(&recorder);
     const auto calls = systemuia::CallEachMethod(object, [&] { return recorder.TakeReached(); });
-    EXPECT_EQ(calls.size(), 4u + 3u + 6u + 18u);
+    EXPECT_EQ(calls.size(), 4u + 3u + 7u + 6u + 18u);
     for (const auto& call : calls) EXPECT_EQ(call.reached, call.expected);
 }
 
@@ -148,6 +184,16 @@ TEST_F(OutputAreaInterfacesTest, ProviderAndRangesAnswerToTheSystemsIds) {
     EXPECT_EQ(systemuia::InterfacesOf(range), std::vector<std::string>{"ITextRangeProvider"});
     range->Release();
     text->Release();
+}
+
+// The count fields' providers too.
+TEST_F(OutputAreaInterfacesTest, CountFieldProvidersAnswerToTheSystemsIds) {
+    for (win::SpinField* field : {&mainForm->lengthField, &mainForm->countField}) {
+        IUnknown* const provider = static_cast<uia::IRawElementProviderSimple*>(field->AutomationProvider());
+        EXPECT_EQ(systemuia::InterfacesOf(provider),
+                  (std::vector<std::string>{"IRawElementProviderSimple", "IValueProvider", "IRangeValueProvider"}));
+        EXPECT_EQ(systemuia::ProviderOptionsOf(provider), 0x2 | 0x20);
+    }
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -466,20 +469,6 @@ TEST_F(UiAutomationTest, ProviderAndRangesHeldPastTheWindowAnswerThatItIsGone) {
     EXPECT_EQ(provider->Release(), 0u);
 }
 
-TEST_F(UiAutomationTest, WmGetObjectForUiAutomationIsAnsweredAndLeavesActiveAccessibilityAlone) {
-    Generate();
-    // The id arrives sign-extended or not; either way uiautomationcore hands
-    // the client a reference to the provider.
-    for (const LPARAM id : {static_cast<LPARAM>(uia::kRootObjectId),
-                            static_cast<LPARAM>(static_cast<DWORD>(uia::kRootObjectId))}) {
-        EXPECT_NE(SendMessageW(Memo(), WM_GETOBJECT, 0, id), 0) << id;
-    }
-    Pump();
-    // Active Accessibility still gets the memo's own object.
-    EXPECT_NE(SendMessageW(Memo(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
-    EXPECT_EQ(ValueText(), MemoText());
-}
-
 // Words are what the area's own Ctrl+Right and Ctrl+Left step over: the
 // letters and the blanks behind them, and a line break.
 constexpr wchar_t kWords[] = L"one two  three\r\n  four";
@@ -608,9 +597,9 @@ TEST_F(UiAutomationTest, ACharacterBeyondTheBasicPlaneIsOneCharacter) {
     EXPECT_EQ(caret, 3u);
 }
 
-// On an empty range, Add and Remove move the caret there; on one that holds
-// text they grow or shrink the one selection, and refuse only to leave two.
-TEST_F(UiAutomationTest, AddAndRemoveFromSelectionKeepOneSelectionAndMoveTheCaret) {
+// The area has one selection: on an empty range, Add and Remove move the
+// caret there; a range that holds text is refused, and the selection stays.
+TEST_F(UiAutomationTest, AddAndRemoveFromSelectionOnlyMoveTheCaret) {
     ASSERT_EQ(Value()->SetValue(kWords), S_OK);
     enum Method { kAdd, kRemove };
     const struct {
@@ -622,15 +611,13 @@ TEST_F(UiAutomationTest, AddAndRemoveFromSelectionKeepOneSelectionAndMoveTheCare
     } cases[] = {
         {3, 3, kAdd, 9, 9, S_OK, 9, 9},
         {0, 7, kRemove, 2, 2, S_OK, 2, 2},
-        {4, 4, kAdd, 5, 7, S_OK, 5, 7},
-        {0, 3, kAdd, 2, 7, S_OK, 0, 7},
-        {0, 3, kAdd, 3, 7, S_OK, 0, 7},
-        {0, 3, kAdd, 5, 7, uia::kInvalidOperation, 0, 3},
-        {0, 7, kRemove, 4, 7, S_OK, 0, 4},
-        {0, 7, kRemove, 0, 4, S_OK, 4, 7},
-        {0, 7, kRemove, 0, 7, S_OK, 0, 0},
-        {0, 3, kRemove, 5, 7, S_OK, 0, 3},
-        {0, 7, kRemove, 2, 4, uia::kInvalidOperation, 0, 7},
+        {0, 7, kAdd, 0, 0, S_OK, 0, 0},
+        {4, 4, kAdd, 5, 7, uia::kInvalidOperation, 4, 4},
+        {0, 3, kAdd, 2, 7, uia::kInvalidOperation, 0, 3},
+        {0, 3, kAdd, 0, 3, uia::kInvalidOperation, 0, 3},
+        {0, 7, kRemove, 4, 7, uia::kInvalidOperation, 0, 7},
+        {0, 7, kRemove, 0, 7, uia::kInvalidOperation, 0, 7},
+        {0, 3, kRemove, 5, 7, uia::kInvalidOperation, 0, 3},
     };
     for (const auto& c : cases) {
         auto range = At(c.start);
@@ -700,7 +687,7 @@ TEST_F(UiAutomationTest, RangeFromPointLaysOutFirstAndKeepsToTheVisibleText) {
     ASSERT_GT(first, 0);
     EXPECT_EQ(top, std::to_wstring(1000 + first));
 
-    // Beyond the box: the nearest text in view.
+    // On the box's border, beyond its text: the nearest text in view.
     SAFEARRAY* ranges = nullptr;
     ASSERT_EQ(Text()->GetVisibleRanges(&ranges), S_OK);
     LONG index = 0;
@@ -715,9 +702,9 @@ TEST_F(UiAutomationTest, RangeFromPointLaysOutFirstAndKeepsToTheVisibleText) {
         POINT point;
         std::wstring line;
     } cases[] = {
-        {{middle, box.top - 40}, std::to_wstring(1000 + first)},
-        {{middle, box.bottom + 40}, lastShown},
-        {{box.left - 300, box.top - 40}, std::to_wstring(1000 + first)},
+        {{middle, box.top}, std::to_wstring(1000 + first)},
+        {{middle, box.bottom - 1}, lastShown},
+        {{box.left, box.top}, std::to_wstring(1000 + first)},
     };
     for (const auto& c : cases) EXPECT_EQ(lineAt(c.point), c.line) << c.point.x << "," << c.point.y;
 }
@@ -735,13 +722,43 @@ TEST_F(UiAutomationTest, RangeFromPointKeepsToTheCharactersInViewSideways) {
     ASSERT_EQ(end.size(), 1u);
     const RECT line = end[0];
     uia::ITextRangeProvider* found = nullptr;
-    ASSERT_EQ(Text()->RangeFromPoint({static_cast<double>(box.left - 300), static_cast<double>((line.top + line.bottom) / 2)},
+    ASSERT_EQ(Text()->RangeFromPoint({static_cast<double>(box.left), static_cast<double>((line.top + line.bottom) / 2)},
                                      &found),
               S_OK);
     ASSERT_TRUE(found);
     found->ExpandToEnclosingUnit(uia::TextUnit_Character);
     EXPECT_EQ(RectanglesOf(found).size(), 1u) << "a character in view";
     found->Release();
+}
+
+// A point outside the element, the area's window, is refused; one just
+// inside each edge is answered.
+TEST_F(UiAutomationTest, RangeFromPointRefusesAPointOutsideEachEdge) {
+    ASSERT_EQ(Value()->SetValue(L"abc\r\ndef"), S_OK);
+    RECT box;
+    GetWindowRect(Memo(), &box);
+    const double middleX = (box.left + box.right) / 2.0, middleY = (box.top + box.bottom) / 2.0;
+    const struct {
+        const char* where;
+        uia::UiaPoint point;
+        HRESULT result;
+    } cases[] = {
+        {"left of the left edge", {box.left - 1.0, middleY}, E_INVALIDARG},
+        {"on the left edge", {static_cast<double>(box.left), middleY}, S_OK},
+        {"right of the right edge", {static_cast<double>(box.right), middleY}, E_INVALIDARG},
+        {"on the right edge", {box.right - 1.0, middleY}, S_OK},
+        {"above the top edge", {middleX, box.top - 1.0}, E_INVALIDARG},
+        {"on the top edge", {middleX, static_cast<double>(box.top)}, S_OK},
+        {"below the bottom edge", {middleX, static_cast<double>(box.bottom)}, E_INVALIDARG},
+        {"on the bottom edge", {middleX, box.bottom - 1.0}, S_OK},
+        {"far beyond a corner", {box.left - 300.0, box.top - 40.0}, E_INVALIDARG},
+    };
+    for (const auto& c : cases) {
+        uia::ITextRangeProvider* found = nullptr;
+        EXPECT_EQ(Text()->RangeFromPoint(c.point, &found), c.result) << c.where;
+        EXPECT_EQ(found != nullptr, c.result == S_OK) << c.where;
+        if (found) found->Release();
+    }
 }
 
 // The output area as drawn: its client area painted into a bitmap.
@@ -842,7 +859,9 @@ TEST_F(UiAutomationTest, BoundingRectanglesAreWhereTheLinesArePainted) {
     EXPECT_EQ(two[0].bottom, b[0].bottom);
 }
 
-// Counts the events the output area raises, with a client always listening.
+// Counts the events the output area raises, with a client always listening
+// or never; notes each disconnection and each WM_GETOBJECT passed on, which
+// goes on to the system's UI Automation unless `answer` is set.
 class CountedEvents final : public uia::EventSink {
 public:
     explicit CountedEvents(bool listening) : listening_(listening), previous_(uia::SetEventSink(this)) {}
@@ -850,6 +869,11 @@ public:
     CountedEvents(const CountedEvents&) = delete;
     CountedEvents& operator=(const CountedEvents&) = delete;
 
+    LRESULT ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
+                                     uia::IRawElementProviderSimple* provider) override {
+        handedOut.push_back({window, wParam, lParam, provider});
+        return answer ? *answer : previous_->ReturnRawElementProvider(window, wParam, lParam, provider);
+    }
     bool ClientsAreListening() override { return listening_; }
     void RaiseEvent(uia::IRawElementProviderSimple* provider, int eventId) override {
         raised.push_back({provider, eventId});
@@ -868,7 +892,13 @@ public:
             lastValue.assign(after.bstrVal, SysStringLen(after.bstrVal));
     }
 
-    void DisconnectProvider(uia::IRawElementProviderSimple* provider) override { disconnected.push_back(provider); }
+    // As the system's does, asks the provider first which element it is.
+    HRESULT DisconnectProvider(uia::IRawElementProviderSimple* provider) override {
+        disconnected.push_back(provider);
+        uia::ProviderOptions options{};
+        answersWhenDisconnected.push_back(provider->get_ProviderOptions(&options));
+        return answersWhenDisconnected.back();
+    }
     void DisconnectAllProviders() override { ++allDisconnected; }
 
     int Count(int id) const {
@@ -879,7 +909,16 @@ public:
         uia::IRawElementProviderSimple* provider;
         int id;
     };
+    struct HandedOut {
+        HWND window;
+        WPARAM wParam;
+        LPARAM lParam;
+        uia::IRawElementProviderSimple* provider;
+    };
     std::vector<Raised> raised;
+    std::vector<HandedOut> handedOut;
+    std::optional<LRESULT> answer;
+    std::vector<HRESULT> answersWhenDisconnected;
     std::wstring lastValue;
     RECT caretWhenTold{};
     std::vector<uia::IRawElementProviderSimple*> disconnected;
@@ -889,6 +928,100 @@ private:
     bool listening_;
     uia::EventSink* previous_;
 };
+
+// The object ids of WM_GETOBJECT, as they may arrive: on 64-bit Windows a
+// negative id sign-extended or not.
+constexpr LPARAM SignExtended(LONG id) { return static_cast<LPARAM>(id); }
+constexpr LPARAM ZeroExtended(LONG id) { return static_cast<LPARAM>(static_cast<DWORD>(id)); }
+
+// Every id but Active Accessibility's client object reaches UI Automation as
+// it came, for the output area and for both count fields; the client object
+// is the control's own.
+TEST_F(UiAutomationTest, EveryObjectIdButTheClientObjectsGoesToUiAutomationUnchanged) {
+    const struct {
+        HWND window;
+        uia::IRawElementProviderSimple* provider;
+    } controls[] = {
+        {Memo(), Provider()},
+        {mainForm->lengthField.Handle(), mainForm->lengthField.AutomationProvider()},
+        {mainForm->countField.Handle(), mainForm->countField.AutomationProvider()},
+    };
+    const struct {
+        WPARAM wParam;
+        LPARAM lParam;
+    } asked[] = {
+        {0, SignExtended(uia::kRootObjectId)}, {0, ZeroExtended(uia::kRootObjectId)},
+        {0, SignExtended(OBJID_WINDOW)},       {0, ZeroExtended(OBJID_CARET)},
+        {0, SignExtended(OBJID_VSCROLL)},      {0, SignExtended(OBJID_NATIVEOM)},
+        {0x1234, SignExtended(OBJID_QUERYCLASSNAMEIDX)},
+        {7, 42 /* an id of the client's own choosing */},
+    };
+    CountedEvents events(true);
+    events.answer = 0;
+    for (const auto& control : controls) {
+        for (const auto& ask : asked) {
+            events.handedOut.clear();
+            SendMessageW(control.window, WM_GETOBJECT, ask.wParam, ask.lParam);
+            ASSERT_EQ(events.handedOut.size(), 1u) << ask.lParam;
+            const auto& passed = events.handedOut[0];
+            EXPECT_EQ(passed.window, control.window) << ask.lParam;
+            EXPECT_EQ(passed.wParam, ask.wParam) << ask.lParam;
+            EXPECT_EQ(passed.lParam, ask.lParam) << ask.lParam;
+            EXPECT_EQ(passed.provider, control.provider) << ask.lParam;
+        }
+        for (const LPARAM client : {SignExtended(OBJID_CLIENT), ZeroExtended(OBJID_CLIENT)}) {
+            events.handedOut.clear();
+            EXPECT_GT(SendMessageW(control.window, WM_GETOBJECT, 0, client), 0) << client;
+            EXPECT_TRUE(events.handedOut.empty()) << client;
+        }
+    }
+}
+
+// What UI Automation answers for another id is the answer; where it has
+// none, the window's default procedure answers.
+TEST_F(UiAutomationTest, AnotherObjectIdGetsUiAutomationsAnswerBeforeTheDefaultOne) {
+    CountedEvents events(true);
+    constexpr LRESULT kUiAutomationsAnswer = 0x4c2;
+    for (const LONG id : {OBJID_WINDOW, OBJID_CARET, uia::kRootObjectId}) {
+        events.answer = kUiAutomationsAnswer;
+        EXPECT_EQ(SendMessageW(Memo(), WM_GETOBJECT, 0, SignExtended(id)), kUiAutomationsAnswer) << id;
+        events.answer = 0;
+        EXPECT_EQ(SendMessageW(Memo(), WM_GETOBJECT, 0, SignExtended(id)),
+                  DefWindowProcW(Memo(), WM_GETOBJECT, 0, SignExtended(id)))
+            << id;
+    }
+    // The system's UI Automation, asked as its own client asks, hands out a
+    // reference to the provider.
+    events.answer.reset();
+    EXPECT_NE(SendMessageW(Memo(), WM_GETOBJECT, 0, SignExtended(uia::kRootObjectId)), 0);
+    Pump();
+}
+
+// An Active Accessibility client still gets the area's own object, with its
+// name and role, through the system.
+TEST_F(UiAutomationTest, AnActiveAccessibilityClientStillGetsTheAreasOwnObject) {
+    // The program's thread is a single-threaded apartment, as WinMain makes it.
+    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(apartment)) << std::hex << apartment;
+    IAccessible* object = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(Memo(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+    ASSERT_TRUE(object);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT named = object->get_accName(self, &name);
+    EXPECT_EQ(named, S_OK) << std::hex << named;
+    EXPECT_EQ(Take(named, name), win::Widen(cp1251::Literal(u8"пароли").view()));
+    Variant role;
+    EXPECT_EQ(object->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.vt, VT_I4);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT);
+    object->Release();
+    CoUninitialize();
+}
 
 TEST_F(UiAutomationTest, EventsTellEachCaretMoveEachEditAndEachGenerate) {
     CountedEvents events(true);
@@ -915,8 +1048,17 @@ TEST_F(UiAutomationTest, EventsTellEachCaretMoveEachEditAndEachGenerate) {
         {"Shift+Left", [&] { press({VK_SHIFT}, VK_LEFT); }, 1, 0, 0},
         {"typing x", [&] { type(L'x'); }, 1, 1, 0},
         {"typing y", [&] { type(L'y'); }, 1, 1, 0},
+        // Delete with nothing selected takes the line break behind the
+        // caret, which stays where it was.
+        {"Delete", [&] { press({}, VK_DELETE); }, 0, 1, 0},
+        {"Ctrl+End", [&] { press({VK_CONTROL}, VK_END); }, 1, 0, 0},
+        {"Delete with nothing behind the caret", [&] { press({}, VK_DELETE); }, 0, 0, 0},
+        {"nothing replaced by nothing", [this] { SendMessageW(Memo(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"")); }, 0, 0, 0},
+        {"nothing replaced by nothing, undoably", [this] { SendMessageW(Memo(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"")); }, 0, 0, 0},
         {"Generate again", [this] { Generate(); }, 1, 1, 1},
         {"setting the value", [this] { Value()->SetValue(L"abc"); }, 1, 1, 1},
+        {"setting the same value", [this] { Value()->SetValue(L"abc"); }, 0, 0, 0},
+        {"setting the same text", [this] { SetWindowTextW(Memo(), L"abc"); }, 0, 0, 0},
     };
     for (const auto& step : steps) {
         events.raised.clear();
@@ -1044,6 +1186,8 @@ TEST(UiAutomationDisconnection, AProviderOutlivingItsAreaIsDisconnectedOnceAndAn
         provider->AddRef();
         way.end(form);
         EXPECT_EQ(events.disconnected, std::vector<uia::IRawElementProviderSimple*>{provider}) << way.how;
+        // It still answered when UI Automation was told to let its clients go.
+        EXPECT_EQ(events.answersWhenDisconnected, std::vector<HRESULT>{S_OK}) << way.how;
         Variant name;
         EXPECT_EQ(provider->GetPropertyValue(uia::kNamePropertyId, &name), uia::kElementNotAvailable) << way.how;
         EXPECT_EQ(provider->Release(), 0u) << way.how;
@@ -1184,9 +1328,9 @@ struct ClientRead {
 
 LRESULT CALLBACK HandOutRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR recorder) {
-    if (message == WM_GETOBJECT && uia::AsksForProvider(lParam))
-        return uia::ReturnRawElementProvider(window, wParam, lParam, reinterpret_cast<ThreadRecorder*>(recorder))
-            .value_or(0);
+    if (message == WM_GETOBJECT && win::com::ObjectIdOf(lParam) == uia::kRootObjectId)
+        return uia::Events().ReturnRawElementProvider(window, wParam, lParam,
+                                                      reinterpret_cast<ThreadRecorder*>(recorder));
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
@@ -1224,8 +1368,291 @@ TEST_F(UiAutomationTest, TheSystemsClientOnAnotherThreadReachesTheProviderOnTheW
     for (const DWORD called : threads) EXPECT_EQ(called, GetCurrentThreadId());
 
     RemoveWindowSubclass(Memo(), &HandOutRecorder, 1);
-    uia::ReturnRawElementProvider(Memo(), 0, 0, nullptr);
+    uia::Events().ReturnRawElementProvider(Memo(), 0, 0, nullptr);
     recorder->Release();
+    CoUninitialize();
+}
+
+// The count fields to UI Automation: spinners, each with its number as a
+// RangeValue within 1 to 1024 and as a Value, and the hint as help text.
+class CountFieldAutomationTest : public UiAutomationTest {
+protected:
+    struct Field {
+        win::SpinField& field;
+        std::wstring name;
+    };
+    std::vector<Field> Fields() const {
+        return {{mainForm->lengthField, win::Widen(cp1251::Literal(u8"количество символов в пароле").view())},
+                {mainForm->countField, win::Widen(cp1251::Literal(u8"количество паролей").view())}};
+    }
+    static std::wstring Shown(const win::SpinField& field) { return win::Widen(field.ShownText()); }
+    static Ref<uia::IRangeValueProvider> RangeOf(win::SpinField& field) {
+        IUnknown* pattern = nullptr;
+        EXPECT_EQ(field.AutomationProvider()->GetPatternProvider(uia::kRangeValuePatternId, &pattern), S_OK);
+        return Ref<uia::IRangeValueProvider>(static_cast<uia::IRangeValueProvider*>(pattern));
+    }
+    static Ref<uia::IValueProvider> ValueOf(win::SpinField& field) {
+        IUnknown* pattern = nullptr;
+        EXPECT_EQ(field.AutomationProvider()->GetPatternProvider(uia::kValuePatternId, &pattern), S_OK);
+        return Ref<uia::IValueProvider>(static_cast<uia::IValueProvider*>(pattern));
+    }
+    static double RangeValue(win::SpinField& field) {
+        double value = -1;
+        EXPECT_EQ(RangeOf(field)->get_Value(&value), S_OK);
+        return value;
+    }
+};
+
+// The published ids, written out so that a wrong one in the program does not hide behind it.
+constexpr long kSpinnerControlType = 50016;
+constexpr int kHelpTextProperty = 30013;
+
+TEST_F(CountFieldAutomationTest, EachFieldIsASpinnerFrom1To1024WithItsHintAsHelp) {
+    for (const Field& row : Fields()) {
+        SCOPED_TRACE(row.field.Handle());
+        uia::IRawElementProviderSimple* const provider = row.field.AutomationProvider();
+        uia::ProviderOptions options{};
+        EXPECT_EQ(provider->get_ProviderOptions(&options), S_OK);
+        EXPECT_EQ(options, uia::ProviderOptions_ServerSideProvider | uia::ProviderOptions_UseComThreading);
+        Variant type, name, help;
+        EXPECT_EQ(provider->GetPropertyValue(uia::kControlTypePropertyId, &type), S_OK);
+        EXPECT_EQ(type.vt, VT_I4);
+        EXPECT_EQ(type.lVal, kSpinnerControlType);
+        EXPECT_EQ(provider->GetPropertyValue(uia::kNamePropertyId, &name), S_OK);
+        ASSERT_EQ(name.vt, VT_BSTR);
+        EXPECT_EQ(std::wstring(name.bstrVal, SysStringLen(name.bstrVal)), row.name);
+        EXPECT_EQ(provider->GetPropertyValue(kHelpTextProperty, &help), S_OK);
+        ASSERT_EQ(help.vt, VT_BSTR);
+        EXPECT_EQ(std::wstring(help.bstrVal, SysStringLen(help.bstrVal)),
+                  win::Widen(cp1251::Literal(u8"Введи число от 1 до 1024").view()));
+        // The two patterns, and no other.
+        EXPECT_TRUE(RangeOf(row.field));
+        EXPECT_TRUE(ValueOf(row.field));
+        IUnknown* other = nullptr;
+        EXPECT_EQ(provider->GetPatternProvider(uia::kTextPatternId, &other), S_OK);
+        EXPECT_EQ(other, nullptr);
+
+        const auto range = RangeOf(row.field);
+        double minimum = 0, maximum = 0, small = 0, large = 0;
+        BOOL readOnly = TRUE;
+        EXPECT_EQ(range->get_Minimum(&minimum), S_OK);
+        EXPECT_EQ(range->get_Maximum(&maximum), S_OK);
+        EXPECT_EQ(range->get_SmallChange(&small), S_OK);
+        EXPECT_EQ(range->get_LargeChange(&large), S_OK);
+        EXPECT_EQ(range->get_IsReadOnly(&readOnly), S_OK);
+        EXPECT_EQ(minimum, 1);
+        EXPECT_EQ(maximum, 1024);
+        EXPECT_EQ(small, 1);
+        EXPECT_TRUE(std::isnan(large)) << "no larger step than one";
+        EXPECT_FALSE(readOnly);
+    }
+}
+
+// The value is the number as the field reads it, typed, stepped or set.
+TEST_F(CountFieldAutomationTest, TheValueIsWhatTheFieldShows) {
+    win::SpinField& field = mainForm->countField;
+    const HWND box = field.FocusHandle();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        double number;
+        const wchar_t* text;
+    } steps[] = {
+        {"as it starts", [] {}, 10, L"10"},
+        {"typed", [box] { SetWindowTextW(box, L"77"); }, 77, L"77"},
+        {"stepped up", [&field] { field.Step(+1); }, 78, L"78"},
+        {"typed beyond the range, as the field reads it", [box] { SetWindowTextW(box, L"2000"); }, 2000, L"2000"},
+        {"no number", [box] { SetWindowTextW(box, L"-"); }, 1, L"-"},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(RangeValue(field), step.number) << step.what;
+        BSTR text = nullptr;
+        const HRESULT read = ValueOf(field)->get_Value(&text);
+        EXPECT_EQ(Take(read, text), step.text) << step.what;
+        EXPECT_EQ(Shown(field), step.text) << step.what;
+    }
+}
+
+// A whole number of the range is set as a step sets it, and told; any other
+// is refused and the field keeps its number.
+TEST_F(CountFieldAutomationTest, SetValueTakesAWholeNumberOfTheRangeAndRefusesAnyOther) {
+    win::SpinField& field = mainForm->lengthField;
+    const auto range = RangeOf(field);
+    CountedEvents events(true);
+    const struct {
+        double set;
+        HRESULT result;
+        const wchar_t* shown;
+    } cases[] = {
+        {1, S_OK, L"1"},      {1024, S_OK, L"1024"},    {37, S_OK, L"37"},
+        {0, E_INVALIDARG, L"37"}, {1025, E_INVALIDARG, L"37"}, {-5, E_INVALIDARG, L"37"},
+        {12.5, E_INVALIDARG, L"37"}, {std::numeric_limits<double>::quiet_NaN(), E_INVALIDARG, L"37"},
+        {std::numeric_limits<double>::infinity(), E_INVALIDARG, L"37"},
+    };
+    for (const auto& c : cases) {
+        events.raised.clear();
+        EXPECT_EQ(range->SetValue(c.set), c.result) << c.set;
+        Pump();
+        EXPECT_EQ(Shown(field), c.shown) << c.set;
+        EXPECT_EQ(RangeValue(field), std::stod(c.shown)) << c.set;
+        // A new number is told as the RangeValue and the Value; a refusal tells nothing.
+        const int told = c.result == S_OK ? 1 : 0;
+        EXPECT_EQ(events.Count(uia::kRangeValueValuePropertyId), told) << c.set;
+        EXPECT_EQ(events.Count(uia::kValueValuePropertyId), told) << c.set;
+    }
+    // What is saved is the number set.
+    EXPECT_EQ(mainForm->ReadOptions().KSimv, 37);
+}
+
+// The Value pattern takes a text as the box takes it typed.
+TEST_F(CountFieldAutomationTest, TheValuePatternTakesWhatTypingTakes) {
+    win::SpinField& field = mainForm->countField;
+    const auto value = ValueOf(field);
+    const struct {
+        const wchar_t* set;
+        HRESULT result;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"12", S_OK, L"12"},  {L"-3", S_OK, L"-3"},        {L"+900", S_OK, L"+900"},
+        {L"abc", E_INVALIDARG, L"+900"}, {L"12345", E_INVALIDARG, L"+900"}, {L"1 2", E_INVALIDARG, L"+900"},
+        {L"", S_OK, L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(value->SetValue(c.set), c.result) << c.set;
+        EXPECT_EQ(Shown(field), c.shown) << c.set;
+    }
+}
+
+TEST_F(CountFieldAutomationTest, AProviderHeldPastTheFieldAnswersThatItIsGone) {
+    CountedEvents events(true);
+    uia::IRawElementProviderSimple* provider = mainForm->countField.AutomationProvider();
+    provider->AddRef();
+    auto range = RangeOf(mainForm->countField);
+    win::App().DestroyForms();
+    helpWindow = nullptr;
+    mainWindow = nullptr;
+    // Let go while it still answered, once.
+    EXPECT_EQ(events.disconnected, std::vector<uia::IRawElementProviderSimple*>{provider});
+    EXPECT_EQ(events.answersWhenDisconnected, std::vector<HRESULT>{S_OK});
+    Variant name;
+    EXPECT_EQ(provider->GetPropertyValue(uia::kNamePropertyId, &name), uia::kElementNotAvailable);
+    double value = 0;
+    EXPECT_EQ(range->get_Value(&value), uia::kElementNotAvailable);
+    EXPECT_EQ(range->SetValue(5), uia::kElementNotAvailable);
+    range.reset();
+    EXPECT_EQ(provider->Release(), 0u);
+}
+
+// Passes every call on to the system's UI Automation and notes what its
+// UiaDisconnectProvider answered.
+class SystemDisconnections final : public uia::EventSink {
+public:
+    SystemDisconnections() : system_(uia::SetEventSink(this)) {}
+    ~SystemDisconnections() override { uia::SetEventSink(system_); }
+    SystemDisconnections(const SystemDisconnections&) = delete;
+    SystemDisconnections& operator=(const SystemDisconnections&) = delete;
+
+    LRESULT ReturnRawElementProvider(HWND window, WPARAM wParam, LPARAM lParam,
+                                     uia::IRawElementProviderSimple* provider) override {
+        return system_->ReturnRawElementProvider(window, wParam, lParam, provider);
+    }
+    bool ClientsAreListening() override { return system_->ClientsAreListening(); }
+    void RaiseEvent(uia::IRawElementProviderSimple* provider, int eventId) override {
+        system_->RaiseEvent(provider, eventId);
+    }
+    void RaisePropertyChanged(uia::IRawElementProviderSimple* provider, int propertyId, const VARIANT& before,
+                              const VARIANT& after) override {
+        system_->RaisePropertyChanged(provider, propertyId, before, after);
+    }
+    HRESULT DisconnectProvider(uia::IRawElementProviderSimple* provider) override {
+        answers.push_back(system_->DisconnectProvider(provider));
+        return answers.back();
+    }
+    void DisconnectAllProviders() override { system_->DisconnectAllProviders(); }
+
+    std::vector<HRESULT> answers;
+
+private:
+    uia::EventSink* system_;
+};
+
+// A client on a thread of its own that takes the output area's element
+// through the system's UI Automation and holds it until told to let go,
+// then reads its name once more.
+struct HeldElement {
+    HWND window = nullptr;
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HRESULT found = E_FAIL;
+    HRESULT readAfter = S_OK;
+
+    ~HeldElement() {
+        CloseHandle(held);
+        CloseHandle(letGo);
+    }
+    static DWORD WINAPI Run(void* self) {
+        static_cast<HeldElement*>(self)->Hold();
+        return 0;
+    }
+    void Hold() {
+        using NodeFromHandle = HRESULT WINAPI(HWND, void**);
+        using GetPropertyValue = HRESULT WINAPI(void*, int, VARIANT*);
+        using NodeRelease = BOOL WINAPI(void*);
+        const HMODULE core = GetModuleHandleW(L"uiautomationcore.dll");
+        const auto function = [core](const char* name) { return reinterpret_cast<void*>(GetProcAddress(core, name)); };
+        auto* const nodeFromHandle = reinterpret_cast<NodeFromHandle*>(function("UiaNodeFromHandle"));
+        auto* const getPropertyValue = reinterpret_cast<GetPropertyValue*>(function("UiaGetPropertyValue"));
+        auto* const nodeRelease = reinterpret_cast<NodeRelease*>(function("UiaNodeRelease"));
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        void* node = nullptr;
+        if (nodeFromHandle && getPropertyValue && nodeRelease) found = nodeFromHandle(window, &node);
+        SetEvent(held);
+        if (SUCCEEDED(found) && node) {
+            WaitForSingleObject(letGo, INFINITE);
+            Variant name;
+            readAfter = getPropertyValue(node, uia::kNamePropertyId, &name);
+            nodeRelease(node);
+        }
+        CoUninitialize();
+    }
+};
+
+// Pumps the window's messages until `object` is signalled; false after two minutes.
+bool PumpUntil(HANDLE object) {
+    const ULONGLONG deadline = GetTickCount64() + 120'000;
+    while (GetTickCount64() < deadline) {
+        if (MsgWaitForMultipleObjects(1, &object, FALSE, 1000, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+        Pump();
+    }
+    return false;
+}
+
+TEST_F(UiAutomationTest, TheSystemLetsGoOfAClientHoldingTheAreaWhenTheWindowCloses) {
+    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(apartment)) << std::hex << apartment;
+    SystemDisconnections disconnections;
+    LoadLibraryW(L"uiautomationcore.dll");
+    HeldElement client;
+    client.window = Memo();
+    const HANDLE thread = CreateThread(nullptr, 0, &HeldElement::Run, &client, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    const bool held = PumpUntil(client.held);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(client.found, S_OK);
+
+    win::App().DestroyForms();
+    helpWindow = nullptr;
+    mainWindow = nullptr;
+    SetEvent(client.letGo);
+    const bool finished = PumpUntil(thread);
+    CloseHandle(thread);
+    ASSERT_TRUE(finished);
+
+    ASSERT_FALSE(disconnections.answers.empty());
+    for (const HRESULT answer : disconnections.answers) EXPECT_EQ(answer, S_OK) << std::hex << answer;
+    // The element the client still holds is gone.
+    EXPECT_TRUE(FAILED(client.readAfter)) << std::hex << client.readAfter;
     CoUninitialize();
 }
 

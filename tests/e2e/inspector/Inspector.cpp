@@ -15,6 +15,8 @@
 //   object <hwnd>        the client area's accessible object, as a screen reader reads it,
 //                        with its children
 //   uia <hwnd>           the window's UI Automation element, read through the system's client
+//   spinner <hwnd>       a spinner's element through the system's client: its type,
+//                        name, help text, RangeValue and Value
 //   send <hwnd> <msg> <wparam> <lparam>   a message to the window, with its answer
 //   metrics              screen size and the sizes of title bars and borders
 //   launch <show> <exe>  starts <exe> with that show command, returns its pid
@@ -430,8 +432,8 @@ std::string CmdSend(const Args& a) {
 }
 
 // What a screen reader reads of one accessible object (or of its simple
-// child `child`): name, role, state, value, default action and location on
-// the screen; null for a text that the object does not have.
+// child `child`): name, role, state, value, default action, help and
+// location on the screen; null for a text that the object does not have.
 VARIANT ChildId(long child) {
   VARIANT v;
   v.vt = VT_I4;
@@ -456,6 +458,9 @@ Obj DescribeAccessible(IAccessible* object, long child) {
   text = nullptr;
   result = object->get_accDefaultAction(ChildId(child), &text);
   o.Raw("default_action", TextJson(result, text));
+  text = nullptr;
+  result = object->get_accHelp(ChildId(child), &text);
+  o.Raw("help", TextJson(result, text));
   VARIANT v;
   VariantInit(&v);
   if (SUCCEEDED(object->get_accRole(ChildId(child), &v)) && v.vt == VT_I4) o.Num("role", v.lVal);
@@ -678,6 +683,102 @@ std::string CmdUia(const Args& a) {
   return answer;
 }
 
+// ---- a spinner through UI Automation ------------------------------------------
+
+// The properties `spinner` reads, by their UI Automation ids.
+constexpr struct {
+  const char* key;
+  int id;
+} kSpinnerProperties[] = {
+    {"control_type", 30003},       {"name", 30005},
+    {"help_text", 30013},          {"value", 30045},
+    {"range_value", 30047},        {"range_read_only", 30048},
+    {"range_minimum", 30049},      {"range_maximum", 30050},
+    {"range_large_change", 30051}, {"range_small_change", 30052},
+};
+constexpr int kRangeValuePatternId = 10003;
+
+std::string NumberJson(double number) {
+  if (number != number) return "\"NaN\"";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", number);
+  return buf;
+}
+
+// Runs `read` on a thread of its own in the multithreaded apartment, as a
+// screen reader calls, within kUiaTimeoutMs; shares CmdUia's guard against
+// a read that never came back.
+std::string OnUiaThread(std::string (*read)(HWND), HWND window) {
+  if (g_hungUiaRead) {
+    if (WaitForSingleObject(g_hungUiaRead, 0) == WAIT_TIMEOUT)
+      return Fail(L"an earlier UI Automation read has not come back");
+    CloseHandle(g_hungUiaRead);
+    g_hungUiaRead = nullptr;
+  }
+  struct Job {
+    std::string (*read)(HWND);
+    HWND window;
+    std::string answer;
+    static DWORD WINAPI Run(void* self) {
+      auto* job = static_cast<Job*>(self);
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      job->answer = job->read(job->window);
+      CoUninitialize();
+      return 0;
+    }
+  };
+  auto* job = new Job{read, window, {}};
+  const HANDLE thread = CreateThread(nullptr, 0, &Job::Run, job, 0, nullptr);
+  if (!thread) {
+    delete job;
+    return Fail(L"CreateThread failed");
+  }
+  if (WaitForSingleObject(thread, kUiaTimeoutMs) == WAIT_TIMEOUT) {
+    g_hungUiaRead = thread;  // `job` stays with it
+    return Fail(L"UI Automation gave no answer within " + std::to_wstring(kUiaTimeoutMs) + L" ms");
+  }
+  CloseHandle(thread);
+  std::string answer = std::move(job->answer);
+  delete job;
+  return answer;
+}
+
+// Each property under its key (a number as a number), or under "failed" with the error.
+std::string ReadSpinner(HWND window) {
+  UiaClient uia;
+  if (!uia.Load()) return Fail(L"uiautomationcore.dll has no client");
+  void* node = nullptr;
+  const HRESULT found = uia.nodeFromHandle(window, &node);
+  if (FAILED(found) || !node) return Fail(L"UiaNodeFromHandle failed, " + Wide(HexResult(found)));
+  Obj o;
+  Obj failed;
+  std::wstring unexpected;
+  for (const auto& property : kSpinnerProperties) {
+    VARIANT v;
+    VariantInit(&v);
+    const HRESULT result = uia.getPropertyValue(node, property.id, &v);
+    std::string json;
+    if (FAILED(result))
+      failed.Str(property.key, Wide(HexResult(result)));
+    else if (v.vt == VT_R8)
+      o.Raw(property.key, NumberJson(v.dblVal));
+    else if (UiaValueJson(v, uia.notSupported, json))
+      o.Raw(property.key, json);
+    else
+      unexpected = L"property " + std::to_wstring(property.id) + L" came as type " + std::to_wstring(v.vt);
+    VariantClear(&v);
+    if (!unexpected.empty()) break;
+  }
+  uia.nodeRelease(node);
+  return unexpected.empty() ? Ok(o.Raw("failed", failed.Json())) : Fail(unexpected);
+}
+
+std::string CmdSpinner(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  return OnUiaThread(ReadSpinner, h);
+}
+
 struct Command {
   const wchar_t* name;
   std::string (*run)(const Args&);
@@ -689,6 +790,7 @@ const Command kCommands[] = {
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
     {L"object", CmdObject},   {L"at", CmdAt},               {L"uia", CmdUia},
+    {L"spinner", CmdSpinner},
 };
 
 // ---- the loop ---------------------------------------------------------------
