@@ -321,20 +321,32 @@ class CountFieldsTest(harness.E2ETestCase):
         harness.mouse_click(*self.button_point(app, STROK, last, last))
         self.wait_count(app, STROK, str(value - 1), "unchanged by the right and middle buttons")
 
+    @staticmethod
+    def most_steps(held):
+        """The most steps a press seen for no longer than `held` seconds makes:
+        one at the press, one at 400 ms, then one per 100 ms. Timers never
+        fire early, so this bound holds on any machine."""
+        if held < FIRST_REPEAT_S:
+            return 1
+        return 2 + int((held - FIRST_REPEAT_S) / (REPEAT_S * 0.9))
+
     def test_held_button_repeats_draws_pressed_and_pauses_off_its_half(self):
         app = self.start()
         released = app.wait_for(lambda: self.painted_button(app, SIMV), "the spin button to be painted")
         released_up, released_down = self.halves(released)
 
         # A short press steps once: the repeat waits 400 ms. Pressed and
-        # released in one go, the program meets the release before any repeat
-        # could be due, however busy the machine.
+        # released in one go; on a busy machine xdotool itself may be held up
+        # between the two, so the program can see a longer press than meant,
+        # and the steps are bounded by the time it can have seen.
         point = self.button_point(app, SIMV, 2, 2)
         harness.mouse_move(*point)
+        sent = time.monotonic()
         harness.xdotool("mousedown", 1, "mouseup", 1)
-        self.wait_count(app, SIMV, "6")
+        app.wait_for(lambda: int(app.count_text(SIMV)) >= 6, "the press to step")
         self.settle(app, SIMV)
-        self.assertEqual(self.count(app, SIMV), "6")
+        self.assertLessEqual(int(self.count(app, SIMV)) - 5, self.most_steps(time.monotonic() - sent),
+                             "a short press steps once")
 
         # Held: the upper half drawn pressed, the lower as before; the step
         # repeats, the first time no sooner than 400 ms after the press.
@@ -354,10 +366,7 @@ class CountFieldsTest(harness.E2ETestCase):
         self.settle(app, SIMV)
         held = time.monotonic() - sent  # the program saw no longer a press
         steps = int(self.count(app, SIMV)) - 1
-        # One step at the press, one at 400 ms, then one per 100 ms; timers
-        # never fire early, so this bound holds on any machine.
-        most = 2 + int((held - FIRST_REPEAT_S) / (REPEAT_S * 0.9))
-        self.assertLessEqual(steps, most, "held at most %.0f ms" % (held * 1000))
+        self.assertLessEqual(steps, self.most_steps(held), "held at most %.0f ms" % (held * 1000))
         app.wait_for(lambda: self.grab_button(app, SIMV) == released, "the button to be drawn released")
         self.assertEqual(int(self.count(app, SIMV)) - 1, steps, "released, the repeat ends")
 
