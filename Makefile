@@ -37,8 +37,9 @@ run: build
 bench: build
 	@bash tools/run-bench.sh
 
-# Each fuzz target of the settings file for FUZZ_SECONDS (600) from a fresh
-# corpus and a random seed; not part of `make test`.
+# Each fuzz target (the settings file, the font table reader) for
+# FUZZ_SECONDS (600) from a fresh corpus, seeded where the target has seeds,
+# and a random seed; not part of `make test`.
 fuzz: native
 	@bash tools/run-fuzz.sh
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the settings file's rules for a set time: each libFuzzer target of
-# the native build in turn, from a fresh corpus in a temporary folder and a
-# random seed, which it prints so that a finding can be chased with the same
+# Fuzzes the settings file's rules and the font table reader for a set time:
+# each libFuzzer target of the native build in turn, from a fresh corpus in a
+# temporary folder (filled first by the target's seeds script, where it has
+# one: the GPOS tables of the host's fonts for the reader) and a random seed, which it prints so that a finding can be chased with the same
 # seed. `make test` runs short fixed-seed runs of the same targets instead.
 #
 #   FUZZ_SECONDS  time per target in seconds (default 600)
@@ -27,7 +28,7 @@ trap 'rm -rf "$corpus"' EXIT
 
 status=0
 ran=0
-while IFS=$'\t' read -r binary maxLen dict; do
+while IFS=$'\t' read -r binary maxLen dict seeds; do
   name=$(basename "$binary")
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qxF "$name"; then continue; fi
   ran=$((ran + 1))
@@ -35,14 +36,19 @@ while IFS=$'\t' read -r binary maxLen dict; do
   rm -rf "${corpus:?}/$name"
   mkdir "$corpus/$name"
   log=$results/$name-$seed.log
-  echo "== $name: seed $seed, $seconds s, fresh corpus, log $log"
+  from="fresh corpus"
+  if [ -n "$seeds" ]; then
+    from="corpus seeded: $(python3 "$seeds" "$corpus/$name")"
+  fi
+  echo "== $name: seed $seed, $seconds s, $from, log $log"
   start=$SECONDS
   result=0
   "$binary" -seed="$seed" -max_total_time="$seconds" -max_len="$maxLen" -dict="$dict" \
     -artifact_prefix="$results/$name-$seed-" -print_final_stats=1 "$corpus/$name" </dev/null >"$log" 2>&1 || result=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
   if [ "$result" = 0 ]; then
-    echo "== $name: clean, ${runs:-?} runs in $((SECONDS - start)) s (seed $seed)"
+    echo "== $name: clean, ${runs:-?} runs in $((SECONDS - start)) s, ${coverage:-cov: ?} (seed $seed)"
   else
     status=1
     echo "== $name: FAILED after $((SECONDS - start)) s (seed $seed, exit $result):"

@@ -1,20 +1,13 @@
 #include "win/Font.h"
 
 #include <cwchar>
-#include <cstdint>
-#include <initializer_list>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "common/OpenTypeLayout.h"
 
 namespace win {
 namespace {
-
-// Wine's ntdll exports this; Windows' does not (Wine's documented way to tell).
-bool RunningUnderWine() {
-    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-}
 
 HFONT CreateFace(const FontDesc& desc, const wchar_t* face, int dpi) {
     LOGFONTW font{};
@@ -25,7 +18,7 @@ HFONT CreateFace(const FontDesc& desc, const wchar_t* face, int dpi) {
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    font.lfPitchAndFamily = desc.fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
     wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&font);
 }
@@ -51,52 +44,89 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-// Stand-ins that Wine brings with it or that its Debian packages recommend;
-// each is taken only where the system gives that very face and it is free of
-// the fault. Fixed-pitch faces try fixed-pitch stand-ins first.
-HFONT StandIn(const FontDesc& desc, int dpi) {
-    std::vector<const wchar_t*> faces;
-    if (desc.fixedPitch) faces = {L"Liberation Mono", L"Courier"};
-    faces.push_back(L"Tahoma");
-    for (const wchar_t* face : faces) {
-        HFONT font = CreateFace(desc, face, dpi);
-        if (font && ResolvedFace(font) == face && !PositionsMarksOnMarks(font)) return font;
-        if (font) DeleteObject(font);
+// The script tag under which Wine's Uniscribe shapes digits and signs, which
+// belong to no script: the one it takes from the font's character set
+// (get_opentype_script in Wine's dlls/usp10/shape.c).
+std::string_view CharsetScript(UINT charset) {
+    switch (charset) {
+        case RUSSIAN_CHARSET: return "cyrl";
+        case GREEK_CHARSET: return "grek";
+        case CHINESEBIG5_CHARSET:
+        case GB2312_CHARSET: return "hani";
+        case HANGUL_CHARSET: return "hang";
+        case SHIFTJIS_CHARSET: return "kana";
+        case ARABIC_CHARSET: return "arab";
+        case HEBREW_CHARSET: return "hebr";
+        case THAI_CHARSET: return "thai";
+        default: return "latn";
     }
-    return nullptr;
 }
+
+// Stand-ins that Wine brings with it or that its Debian packages recommend,
+// in order; the fixed-pitch ones, first, only for a fixed-pitch face. The
+// last, Wine's bitmap font System, has no GPOS table at all: Wine 8 and
+// Wine 10 give it as itself for code page 1251, in the project's prefix and
+// in a new one alike, except where Wine 8 finds none of its own fonts
+// (docs/choices.md).
+constexpr const wchar_t* kStandIns[] = {L"Liberation Mono", L"Courier", L"Tahoma", L"System"};
+constexpr std::size_t kFixedPitchStandIns = 2;
 
 }  // namespace
 
-std::wstring ResolvedFace(HFONT font) {
-    FontContext context(font);
-    wchar_t face[LF_FACESIZE] = {};
-    if (!context.Handle() || !GetTextFaceW(context.Handle(), LF_FACESIZE, face)) return {};
-    return face;
+bool RunningUnderWine() {
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
 }
 
-bool PositionsMarksOnMarks(HFONT font) {
+std::wstring ResolvedFace(HFONT font) { return Given(font).face; }
+
+GivenFont Given(HFONT font) {
     FontContext context(font);
-    if (!context.Handle()) return false;
+    GivenFont given;
+    const HDC dc = context.Handle();
+    if (!dc) return given;
+    wchar_t face[LF_FACESIZE] = {};
+    if (GetTextFaceW(dc, LF_FACESIZE, face)) given.face = face;
+    given.charset = UINT(GetTextCharsetInfo(dc, nullptr, 0));
     constexpr DWORD kGpos = 'G' | 'P' << 8 | 'O' << 16 | 'S' << 24;  // table tags are read as little-endian DWORDs
-    const DWORD size = GetFontData(context.Handle(), kGpos, 0, nullptr, 0);
-    if (size == GDI_ERROR || size == 0) return false;
-    std::vector<std::uint8_t> gpos(size);
-    if (GetFontData(context.Handle(), kGpos, 0, gpos.data(), size) != size) return false;
-    // Text in code page 1251 is Latin, Cyrillic or neither (digits, signs).
-    for (const char* script : {"latn", "cyrl", "DFLT"})
-        if (ScriptUsesFeature(gpos, script, "mkmk")) return true;
-    return false;
+    const DWORD size = GetFontData(dc, kGpos, 0, nullptr, 0);
+    if (size == GDI_ERROR || size == 0) return given;
+    given.gpos.resize(size);
+    if (GetFontData(dc, kGpos, 0, given.gpos.data(), size) != size) given.gpos.clear();
+    return given;
+}
+
+bool FaultsUnderWine(const GivenFont& font) {
+    if (font.gpos.empty()) return false;
+    // Text in code page 1251 is Latin, Cyrillic, or digits and signs; Wine
+    // applies the same three positioning features to each.
+    const std::string_view scripts[] = {"latn", "cyrl", CharsetScript(font.charset)};
+    static constexpr std::string_view kFeatures[] = {"kern", "mark", "mkmk"};
+    return ReachesMarkAttachment(font.gpos, scripts, kFeatures).reached;
+}
+
+bool FaultsUnderWine(HFONT font) { return FaultsUnderWine(Given(font)); }
+
+HFONT CreateFontFreeOfFault(const FontDesc& desc, int dpi, const std::function<GivenFont(HFONT)>& given) {
+    HFONT font = CreateFace(desc, desc.face, dpi);
+    if (!font || !FaultsUnderWine(given(font))) return font;
+    DeleteObject(font);
+    std::span<const wchar_t* const> faces = kStandIns;
+    if (!desc.fixedPitch) faces = faces.subspan(kFixedPitchStandIns);
+    for (const wchar_t* face : faces) {
+        font = CreateFace(desc, face, dpi);
+        if (!font) continue;
+        if (face == faces.back()) break;
+        const GivenFont standIn = given(font);
+        if (standIn.face == face && !FaultsUnderWine(standIn)) break;
+        DeleteObject(font);
+    }
+    return font;
 }
 
 HFONT CreateFontFor(const FontDesc& desc, int dpi) {
-    HFONT font = CreateFace(desc, desc.face, dpi);
-    if (!font || !RunningUnderWine() || !PositionsMarksOnMarks(font)) return font;
-    if (HFONT standIn = StandIn(desc, dpi)) {
-        DeleteObject(font);
-        return standIn;
-    }
-    return font;
+    if (!RunningUnderWine()) return CreateFace(desc, desc.face, dpi);
+    return CreateFontFreeOfFault(desc, dpi, Given);
 }
 
 }  // namespace win

@@ -42,7 +42,7 @@ Form::~Form() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
-    for (auto& [face, font] : fonts_) DeleteObject(font);
+    for (auto& [desc, font] : fonts_) DeleteObject(font);
 }
 
 void Form::Create(HWND owner) {
@@ -204,9 +204,7 @@ void Form::Place(Control& control, const CreateArgs& args) {
 }
 
 HFONT Form::Font(const FontDesc& desc) {
-    const std::wstring key = std::wstring(desc.face) + L'/' + std::to_wstring(desc.height) + (desc.bold ? L"b" : L"") +
-                             (desc.underline ? L"u" : L"") + L'/' + std::to_wstring(desc.charset);
-    HFONT& font = fonts_[key];
+    HFONT& font = fonts_[FontKey{desc.face, desc.height, desc.bold, desc.underline, desc.charset, desc.fixedPitch}];
     if (!font) font = CreateFontFor(desc, dpi_);
     return font;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "win/Control.h"
@@ -98,7 +99,9 @@ private:
     bool keyPreview_ = false;
     bool shownBefore_ = false;
     HWND savedFocus_ = nullptr;
-    std::map<std::wstring, HFONT> fonts_;
+    // Every field of a FontDesc: descriptions that differ in any one get fonts of their own.
+    using FontKey = std::tuple<std::wstring, int, bool, bool, BYTE, bool>;
+    std::map<FontKey, HFONT> fonts_;
     std::vector<Control*> controls_;
     std::vector<Control*> focusOrder_;
     Button* defaultButton_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a control's font names the face of the design. Under Wine a face
-// that resolves to a font positioning marks on marks gives way to a stand-in
-// (win::CreateFontFor says why); anywhere else the face is the design's.
+// that resolves to a font whose positioning Wine faults on gives way to a
+// stand-in (win::CreateFontFor says why); anywhere else the face is the
+// design's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,10 +13,6 @@
 
 namespace wintest {
 
-inline bool RunningUnderWine() {
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 inline ::testing::AssertionResult NamesTheDesignedFace(HFONT font, const wchar_t* designed) {
     LOGFONTW given{};
     if (!font || !GetObjectW(font, sizeof given, &given)) return ::testing::AssertionFailure() << "no font";
@@ -24,14 +21,14 @@ inline ::testing::AssertionResult NamesTheDesignedFace(HFONT font, const wchar_t
     LOGFONTW asked = given;
     wcsncpy(asked.lfFaceName, designed, LF_FACESIZE - 1);
     const HFONT designedFont = CreateFontIndirectW(&asked);
-    const bool designedFaults = win::PositionsMarksOnMarks(designedFont);
+    const bool designedFaults = win::FaultsUnderWine(designedFont);
     DeleteObject(designedFont);
     auto failure = [&] {
         return ::testing::AssertionFailure() << "names " << win::Narrow(face) << ", not " << win::Narrow(designed);
     };
-    if (!RunningUnderWine()) return failure() << " (not under Wine, where no face stands in)";
-    if (!designedFaults) return failure() << " (the system's font for it positions no marks on marks)";
-    if (win::PositionsMarksOnMarks(font)) return failure() << " (and the stand-in positions marks on marks too)";
+    if (!win::RunningUnderWine()) return failure() << " (not under Wine, where no face stands in)";
+    if (!designedFaults) return failure() << " (Wine does not fault on the system's font for it)";
+    if (win::FaultsUnderWine(font)) return failure() << " (and Wine faults on the stand-in too)";
     return ::testing::AssertionSuccess();
 }
 

@@ -94,6 +94,24 @@ TEST_F(TextInEveryControlTest, EachTextIsShownAndWalkedInEveryTextControl) {
     }
 }
 
+// Passwords stay in columns: whatever face stands in under Wine, the boxes
+// that show and take them keep a fixed-pitch font. (TMPF_FIXED_PITCH, for
+// all its name, is set for a variable-pitch font.)
+TEST_F(TextInEveryControlTest, TheBoxesForPasswordsKeepAFixedPitchFont) {
+    for (int id : {ID_OutputArea, ID_OtherField}) {
+        const HWND control = MainChild(id);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        const bool measured = GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ASSERT_TRUE(measured) << "control " << id;
+        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "control " << id << " in " << FaceOf(control);
+    }
+}
+
 // The boxes a user types into: the other-characters field takes every
 // character; a count field takes only digits and signs, up to its length, so
 // what it holds afterwards is the first of those, in the order typed.
