@@ -31,9 +31,10 @@ public:
     // gives 0; powers of two never throw a word away.
     std::uint32_t DrawBelow(std::uint32_t n);
 
-    // Bytes fetched from the source at once: one call of the system per
-    // this many, which keeps the calls' cost small beside the draws.
-    static constexpr std::size_t kBlockBytes = 4096;
+    // Bytes fetched from the source at once: one call of the system per 4096
+    // draws or so. Larger blocks save little more: the system's generator
+    // itself then costs nearly all (about 2 ns a byte on Linux's).
+    static constexpr std::size_t kBlockBytes = 16384;
 
 private:
     std::uint32_t NextWord();

@@ -23,7 +23,7 @@ check "the 64-bit manifest names amd64 twice" [ "$(grep -c 'processorArchitectur
 sed 's/processorArchitecture=""amd64""/processorArchitecture=""X86""/' "$tmp/64.rc" >"$tmp/64as32.rc"
 check "every other resource byte is the same" cmp -s "$tmp/32.rc" "$tmp/64as32.rc"
 
-system_dlls='^(ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|MSVCRT|OLE32|OLEACC|OLEAUT32|SHELL32|USER32|USP10|UXTHEME)\.DLL$'
+system_dlls='^(ADVAPI32|BCRYPT|COMCTL32|COMDLG32|GDI32|KERNEL32|MSVCRT|OLE32|OLEACC|OLEAUT32|SHELL32|USER32|USP10|UXTHEME)\.DLL$'
 for exe in "$exe32" "$exe64"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr a-z A-Z)
   check "$exe imports something" [ -n "$dlls" ]
@@ -52,6 +52,7 @@ runtime64='KERNEL32.DLL RtlCaptureContext|KERNEL32.DLL RtlLookupFunctionEntry|KE
 imports "$exe32" >"$tmp/32.imports"
 imports "$exe64" >"$tmp/64.imports"
 check "the 32-bit release imports USER32's window functions" grep -q '^USER32.DLL CreateWindowExW$' "$tmp/32.imports"
+check "the 32-bit release takes its random bytes from the system's generator" grep -q '^BCRYPT.DLL BCryptGenRandom$' "$tmp/32.imports"
 only32=$(comm -23 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime32" || true)
 only64=$(comm -13 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime64" || true)
 check "the 32-bit release imports nothing the 64-bit program does not${only32:+ (but: $(echo $only32))}" [ -z "$only32" ]

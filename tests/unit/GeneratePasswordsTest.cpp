@@ -42,6 +42,10 @@ protected:
     RecordingOutput output;
 };
 
+// The call of Fill half-way through `draws` draws (a few more words are
+// thrown away than these, too few to count).
+constexpr int HalfWayCall(std::size_t draws) { return static_cast<int>(draws * 4 / RandomSource::kBlockBytes / 2); }
+
 // The words that make DrawBelow give these positions, each of its n.
 ScriptedBytes Drawing(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& positionsOfN) {
     std::vector<std::uint32_t> words;
@@ -162,14 +166,15 @@ TEST_F(GenerateTest, NoRandomBytesLeaveTheOutputAreaAsItWas) {
         std::vector<std::string> calls;
     } cases[] = {
         {"the first block", StartOptions(5, 10), 1, {"warn:" + kWarnNoRandom}},
-        {"half-way through the list", StartOptions(1024, 1024), 500, {"warn:" + kWarnNoRandom}},
-        {"half-way, repeats excluded", StartOptions(36, 1024, true), 20, {"warn:" + kWarnNoRandom}},
-        {"half-way, repeats excluded from a large pool", largePool, 40, {"warn:" + kWarnNoRandom}},
+        {"half-way through the list", StartOptions(1024, 1024), HalfWayCall(1024 * 1024), {"warn:" + kWarnNoRandom}},
+        {"half-way, repeats excluded", StartOptions(36, 1024, true), HalfWayCall(36 * 1024), {"warn:" + kWarnNoRandom}},
+        {"half-way, repeats excluded from a large pool", largePool, HalfWayCall(1024 * 64), {"warn:" + kWarnNoRandom}},
         {"nothing to draw: zero passwords", StartOptions(5, 0), 1, {"clear", "finish"}},
         {"nothing to draw: empty passwords", StartOptions(0, 2), 1, {"clear", "line:", "line:", "finish"}},
         {"the pool too short warns before any draw", StartOptions(37, 2, true), 1, {"clear", "warn:" + kWarnShort, "finish"}},
     };
     for (const auto& c : cases) {
+        ASSERT_GE(c.failFromCall, 1) << c.name;
         output.calls.clear();
         ScriptedBytes failing;
         failing.failFromCall = c.failFromCall;
