@@ -47,7 +47,7 @@ imports() {
 # other way round; x86_64 unwinds exceptions with the system's tables.
 # Nothing of ours may differ: a GUID, say, imported from a DLL by one flavour
 # and carried by the other is a thunk's code in the flavour that imports it.
-runtime32='KERNEL32.DLL FreeLibrary|KERNEL32.DLL LoadLibraryA|MSVCRT.DLL __mb_cur_max|MSVCRT.DLL __p__acmdln|MSVCRT.DLL __p__commode|MSVCRT.DLL __p__fmode|MSVCRT.DLL _iob|MSVCRT.DLL _setjmp3|MSVCRT.DLL atoi|MSVCRT.DLL setlocale|MSVCRT.DLL strchr'
+runtime32='KERNEL32.DLL FreeLibrary|KERNEL32.DLL GetModuleHandleA|KERNEL32.DLL LoadLibraryA|MSVCRT.DLL __mb_cur_max|MSVCRT.DLL __p__acmdln|MSVCRT.DLL __p__commode|MSVCRT.DLL __p__fmode|MSVCRT.DLL _iob|MSVCRT.DLL _setjmp3|MSVCRT.DLL atoi|MSVCRT.DLL setlocale|MSVCRT.DLL strchr'
 runtime64='KERNEL32.DLL RtlCaptureContext|KERNEL32.DLL RtlLookupFunctionEntry|KERNEL32.DLL RtlUnwindEx|KERNEL32.DLL RtlVirtualUnwind|KERNEL32.DLL __C_specific_handler|MSVCRT.DLL ___lc_codepage_func|MSVCRT.DLL ___mb_cur_max_func|MSVCRT.DLL __iob_func|MSVCRT.DLL _acmdln|MSVCRT.DLL _commode|MSVCRT.DLL _fmode|MSVCRT.DLL _setjmp'
 imports "$exe32" >"$tmp/32.imports"
 imports "$exe64" >"$tmp/64.imports"
