@@ -46,13 +46,6 @@ protected:
 // thrown away than these, too few to count).
 constexpr int HalfWayCall(std::size_t draws) { return static_cast<int>(draws * 4 / RandomSource::kBlockBytes / 2); }
 
-// The words that make DrawBelow give these positions, each of its n.
-ScriptedBytes Drawing(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& positionsOfN) {
-    std::vector<std::uint32_t> words;
-    for (const auto& [position, n] : positionsOfN) words.push_back(WordFor(position, n));
-    return ScriptedBytes::Words(words);
-}
-
 TOptionSet StartOptions(int ksimv, int kstrok, bool iskl = false) {
     TOptionSet options;  // digits and a-z, as the window starts
     options.KSimv = ksimv;

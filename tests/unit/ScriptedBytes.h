@@ -52,3 +52,10 @@ private:
 constexpr std::uint32_t WordFor(std::uint32_t position, std::uint32_t n) {
     return static_cast<std::uint32_t>(((2 * std::uint64_t{position} + 1) << 32) / (2 * std::uint64_t{n}));
 }
+
+// The bytes that make DrawBelow give these positions, each below its n.
+inline ScriptedBytes Drawing(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& positionsOfN) {
+    std::vector<std::uint32_t> words;
+    for (const auto& [position, n] : positionsOfN) words.push_back(WordFor(position, n));
+    return ScriptedBytes::Words(words);
+}

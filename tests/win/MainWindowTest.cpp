@@ -255,9 +255,8 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
 TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
     // The draws of the worked example: positions 17, 9, 12, 0, 25 and 16, 3,
     // 18, 29, 3 of the 36 digits and small Latin letters.
-    std::vector<std::uint32_t> words;
-    for (const std::uint32_t position : {17, 9, 12, 0, 25, 16, 3, 18, 29, 3}) words.push_back(WordFor(position, 36));
-    ScriptedBytes workedExample = ScriptedBytes::Words(words);
+    ScriptedBytes workedExample = Drawing({{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36},
+                                           {16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}});
     mainForm->randomBytes = &workedExample;
     mainForm->countField.SetValue(2);
     mainForm->FocusControl(mainForm->otherField);
