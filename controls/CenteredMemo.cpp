@@ -10,6 +10,7 @@
 
 #include "common/Cp1251.h"
 #include "win/Application.h"
+#include "win/Clipboard.h"
 #include "win/Text.h"
 #include "win/WindowClass.h"
 
@@ -324,23 +325,7 @@ void CenteredMemo::ShowTextStart() {
 
 bool CenteredMemo::Copy() const {
     const std::wstring_view selected = model_.SelectedText();
-    if (selected.empty() || !OpenClipboard(hwnd_)) return false;
-    const std::size_t count = selected.size();
-    bool copied = false;
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
-        if (auto* out = static_cast<wchar_t*>(GlobalLock(memory))) {
-            wmemcpy(out, selected.data(), count);
-            out[count] = L'\0';
-            GlobalUnlock(memory);
-            EmptyClipboard();
-            copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-            if (!copied) GlobalFree(memory);
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-    return copied;
+    return !selected.empty() && CopyPrivateText(hwnd_, selected);
 }
 
 // While another program holds the clipboard a cut leaves the text where it

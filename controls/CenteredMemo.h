@@ -94,7 +94,8 @@ private:
     // longer answered. Runs once, in WM_DESTROY or in the destructor, whichever comes first.
     void LetClientsGo();
     void SetWholeText(std::wstring_view text);
-    // Copies the selection; false where nothing was put on the clipboard.
+    // Copies the selection, kept out of clipboard history and the cloud
+    // clipboard; false where nothing was put on the clipboard.
     bool Copy() const;
     // Removes the selection only once it is on the clipboard.
     void Cut();

@@ -1,36 +1,35 @@
 #include "generator/RandomSource.h"
 
-#include <chrono>
+#include <span>
 
-namespace {
-
-constexpr std::uint32_t kMultiplier = 134775813;  // 0x08088405
-constexpr std::uint32_t kIncrement = 1;
-
-std::uint32_t g_seed = 0;
-TClock g_clock = &SystemUtcTimeOfDay;
-
-}  // namespace
-
-TTimeOfDay SystemUtcTimeOfDay() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto sinceMidnight = duration_cast<milliseconds>(now - floor<days>(now)).count();
-    const auto ms = static_cast<unsigned>(sinceMidnight);
-    return {ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000};
+RandomSource::~RandomSource() {
+    // Through a volatile pointer, so that the compiler keeps the stores.
+    volatile std::uint8_t* byte = block_.data();
+    for (std::size_t i = 0; i < block_.size(); ++i) byte[i] = 0;
 }
 
-void SetClock(TClock clock) { g_clock = clock ? clock : &SystemUtcTimeOfDay; }
-
-void SeedFromClock() {
-    const TTimeOfDay t = g_clock();
-    g_seed = ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
+void RandomSource::Refill() {
+    if (!bytes_.Fill(std::span(block_))) throw NoRandomBytes();
+    next_ = 0;
 }
 
-std::uint32_t DrawBelow(std::uint32_t n) {
-    g_seed = g_seed * kMultiplier + kIncrement;  // wraps modulo 2^32
-    return static_cast<std::uint32_t>((std::uint64_t{g_seed} * n) >> 32);
+std::uint32_t RandomSource::NextWord() {
+    if (next_ == kBlockBytes) Refill();
+    const std::uint8_t* at = block_.data() + next_;
+    next_ += 4;
+    return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
 }
 
-std::uint32_t Seed() { return g_seed; }
-void SetSeed(std::uint32_t seed) { g_seed = seed; }
+std::uint32_t RandomSource::DrawBelow(std::uint32_t n) {
+    std::uint64_t product = std::uint64_t{NextWord()} * n;
+    auto low = static_cast<std::uint32_t>(product);
+    // The threshold 2^32 mod n is below n, so it costs a division only then.
+    if (low < n) {
+        const std::uint32_t threshold = (0u - n) % n;
+        while (low < threshold) {
+            product = std::uint64_t{NextWord()} * n;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}

@@ -175,7 +175,8 @@ void MainWindow::FormCreate() {
 void MainWindow::OtherBoxClick() { EnableTexts(ReadOptions()); }
 
 void MainWindow::GenerateClick() {
-    GeneratePasswords(ReadOptions(), outputArea, [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
+    GeneratePasswords(ReadOptions(), *randomBytes, outputArea,
+                      [](const std::string& text) { win::App().ShowMessage(text, MB_OK); });
 }
 
 void MainWindow::HelpClick() { helpWindow->ShowInFront(); }

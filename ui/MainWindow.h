@@ -7,6 +7,7 @@
 #include "win/Edit.h"
 #include "win/Form.h"
 #include "win/Static.h"
+#include "win/SystemRandom.h"
 
 class MainWindow : public win::Form {
 public:
@@ -30,6 +31,9 @@ public:
     win::Button generateButton;
     win::Button helpButton;
     win::Button closeButton;
+    // Where Generate takes its random bytes: the system's generator; tests
+    // put a script of their own here.
+    TRandomBytes* randomBytes = &systemRandom_;
 
     void FormCreate() override;
     void OtherBoxClick();
@@ -51,6 +55,8 @@ protected:
     void BuildControls() override;
 
 private:
+    win::SystemRandom systemRandom_;
+
     void SaveChoices() const;
     void EnableTexts(const TOptionSet& options) const;
 };

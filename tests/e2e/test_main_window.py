@@ -7,6 +7,7 @@ import string
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,6 +24,15 @@ DEFAULT_OTHER = bytes([
     0x40, 0x23, 0x24, 0x25, 0x26, 0xB9, 0x28, 0x29, 0x5B, 0x5D, 0x7B, 0x7D, 0x3D, 0x2B, 0x2D, 0x2A,
     0x2F, 0x7C, 0x5C, 0x60, 0x7E, 0x22, 0x27, 0x5E, 0x21, 0x3F, 0x2E, 0x2C, 0x3A, 0x3B, 0x5F,
 ]).decode("cp1251")
+
+# The registered clipboard formats that keep a copy out of Windows' clipboard
+# history, the cloud clipboard and clipboard monitors, and the value each holds.
+KEPT_OUT_OF_HISTORY = {
+    "ExcludeClipboardContentFromMonitorProcessing": 0,
+    "CanIncludeInClipboardHistory": 0,
+    "CanUploadToCloudClipboard": 0,
+}
+CF_UNICODETEXT = 13
 
 HELP_TITLE = "Помощь"
 NO_GROUP = "Выбери символы пароля!"
@@ -296,6 +306,46 @@ class MainWindowTest(harness.E2ETestCase):
         self.assertEqual(app.text("ID_OutputArea"), "Q" + text)
         self.assertTrue(app.running())
         self.assertEqual(app.dialogs(), [])
+
+    # -- the passwords ------------------------------------------------------------
+
+    def test_two_commands_in_quick_succession_give_different_lists(self):
+        """Generate pressed again as soon as its first list is in, well within
+        the same second on a machine that is not loaded: the passwords come
+        from the system's generator, not from the time of day."""
+        app = self.start()
+        started = time.monotonic()
+        app.key("Return")
+        first = self.wait_generated(app, "")
+        first_in = time.monotonic()
+        # End moves the caret off the start, so that the second command's end
+        # state shows even if its list were the same.
+        app.key("End")
+        app.wait_for(lambda: app.sel("ID_OutputArea")["start"] == 5, "the caret at the end of the first line")
+        app.key("Return")
+        second = app.wait_for(lambda: app.text("ID_OutputArea") if app.sel("ID_OutputArea")["start"] == 0 else None,
+                              "the second command to finish")
+        second_in = time.monotonic()
+        self.assert_passwords(second, 10, 5, DIGITS + LATIN_SMALL)
+        self.assertNotEqual(second, first, "the same ten passwords twice, %.3f s and %.3f s after the first press"
+                            % (first_in - started, second_in - started))
+
+    def test_a_copy_of_the_passwords_is_kept_out_of_clipboard_history(self):
+        """Ctrl+C in the output area puts the passwords on the clipboard as
+        text, and the three formats that Windows reads to leave them out of
+        clipboard history, the cloud clipboard and clipboard monitors, each a
+        DWORD 0, as another program reads them."""
+        app = self.start()
+        app.key("Return")
+        text = self.wait_generated(app, "")
+        app.key("ctrl+a", "ctrl+c")
+        clipboard = app.wait_for(lambda: (lambda c: c if c["text"] == text else None)(app.insp.clipboard()),
+                                 "the clipboard to hold the passwords")
+        formats = {f["name"]: f for f in clipboard["formats"]}
+        self.assertIn(CF_UNICODETEXT, [f["id"] for f in clipboard["formats"]])
+        for name, value in KEPT_OUT_OF_HISTORY.items():
+            self.assertIn(name, formats, "the clipboard holds %s" % sorted(formats))
+            self.assertEqual(formats[name].get("dword"), value, name)
 
     # -- Escape -----------------------------------------------------------------
 

@@ -23,7 +23,7 @@ check "the 64-bit manifest names amd64 twice" [ "$(grep -c 'processorArchitectur
 sed 's/processorArchitecture=""amd64""/processorArchitecture=""X86""/' "$tmp/64.rc" >"$tmp/64as32.rc"
 check "every other resource byte is the same" cmp -s "$tmp/32.rc" "$tmp/64as32.rc"
 
-system_dlls='^(ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|MSVCRT|OLE32|OLEACC|OLEAUT32|SHELL32|USER32|USP10|UXTHEME)\.DLL$'
+system_dlls='^(ADVAPI32|BCRYPT|COMCTL32|COMDLG32|GDI32|KERNEL32|MSVCRT|OLE32|OLEACC|OLEAUT32|SHELL32|USER32|USP10|UXTHEME)\.DLL$'
 for exe in "$exe32" "$exe64"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr a-z A-Z)
   check "$exe imports something" [ -n "$dlls" ]
@@ -47,11 +47,12 @@ imports() {
 # other way round; x86_64 unwinds exceptions with the system's tables.
 # Nothing of ours may differ: a GUID, say, imported from a DLL by one flavour
 # and carried by the other is a thunk's code in the flavour that imports it.
-runtime32='KERNEL32.DLL FreeLibrary|KERNEL32.DLL LoadLibraryA|MSVCRT.DLL __mb_cur_max|MSVCRT.DLL __p__acmdln|MSVCRT.DLL __p__commode|MSVCRT.DLL __p__fmode|MSVCRT.DLL _iob|MSVCRT.DLL _setjmp3|MSVCRT.DLL atoi|MSVCRT.DLL setlocale|MSVCRT.DLL strchr'
+runtime32='KERNEL32.DLL FreeLibrary|KERNEL32.DLL GetModuleHandleA|KERNEL32.DLL LoadLibraryA|MSVCRT.DLL __mb_cur_max|MSVCRT.DLL __p__acmdln|MSVCRT.DLL __p__commode|MSVCRT.DLL __p__fmode|MSVCRT.DLL _iob|MSVCRT.DLL _setjmp3|MSVCRT.DLL atoi|MSVCRT.DLL setlocale|MSVCRT.DLL strchr'
 runtime64='KERNEL32.DLL RtlCaptureContext|KERNEL32.DLL RtlLookupFunctionEntry|KERNEL32.DLL RtlUnwindEx|KERNEL32.DLL RtlVirtualUnwind|KERNEL32.DLL __C_specific_handler|MSVCRT.DLL ___lc_codepage_func|MSVCRT.DLL ___mb_cur_max_func|MSVCRT.DLL __iob_func|MSVCRT.DLL _acmdln|MSVCRT.DLL _commode|MSVCRT.DLL _fmode|MSVCRT.DLL _setjmp'
 imports "$exe32" >"$tmp/32.imports"
 imports "$exe64" >"$tmp/64.imports"
 check "the 32-bit release imports USER32's window functions" grep -q '^USER32.DLL CreateWindowExW$' "$tmp/32.imports"
+check "the 32-bit release takes its random bytes from the system's generator" grep -q '^BCRYPT.DLL BCryptGenRandom$' "$tmp/32.imports"
 only32=$(comm -23 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime32" || true)
 only64=$(comm -13 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime64" || true)
 check "the 32-bit release imports nothing the 64-bit program does not${only32:+ (but: $(echo $only32))}" [ -z "$only32" ]

@@ -7,19 +7,27 @@
 #include "generator/GeneratePasswords.h"
 #include "generator/RandomSource.h"
 #include "RecordingOutput.h"
+#include "ScriptedBytes.h"
+#ifdef _WIN32
+#include "win/SystemRandom.h"
+using SystemRandom = win::SystemRandom;
+#else
+#include "posix/SystemRandom.h"
+using SystemRandom = posix::SystemRandom;
+#endif
 
 namespace {
 
-TTimeOfDay FixedClock() { return {12, 34, 56, 789}; }  // seed 45296789
-
 class GenerateTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetClock(&FixedClock); }
-    void TearDown() override { SetClock(nullptr); }
-
-    std::vector<std::string> Run(const TOptionSet& options) {
-        GeneratePasswords(options, output, output.Warner());
+    std::vector<std::string> Run(const TOptionSet& options, TRandomBytes& bytes) {
+        GeneratePasswords(options, bytes, output, output.Warner());
         return output.calls;
+    }
+    // With bytes that follow a fixed pattern.
+    std::vector<std::string> Run(const TOptionSet& options) {
+        ScriptedBytes pattern;
+        return Run(options, pattern);
     }
 
     static std::string FromPositions(std::string pool, const std::vector<int>& positions, bool remove) {
@@ -34,6 +42,10 @@ protected:
     RecordingOutput output;
 };
 
+// The call of Fill half-way through `draws` draws (a few more words are
+// thrown away than these, too few to count).
+constexpr int HalfWayCall(std::size_t draws) { return static_cast<int>(draws * 4 / RandomSource::kBlockBytes / 2); }
+
 TOptionSet StartOptions(int ksimv, int kstrok, bool iskl = false) {
     TOptionSet options;  // digits and a-z, as the window starts
     options.KSimv = ksimv;
@@ -44,20 +56,59 @@ TOptionSet StartOptions(int ksimv, int kstrok, bool iskl = false) {
 
 const std::string kWarnEmpty = kWarnNoCharacters.str();
 const std::string kWarnShort = kWarnPoolTooShort.str();
+const std::string kWarnNoRandom = kWarnNoRandomBytes.str();
 
 TEST_F(GenerateTest, WorkedExampleWithRepeatsAllowed) {
     const std::string p0 = BuildPool(StartOptions(5, 2));
-    EXPECT_EQ(Run(StartOptions(5, 2)),
+    ScriptedBytes draws = Drawing({{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36},
+                                   {16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}});
+    EXPECT_EQ(Run(StartOptions(5, 2), draws),
               (std::vector<std::string>{"clear", "line:" + FromPositions(p0, {17, 9, 12, 0, 25}, false),
                                         "line:" + FromPositions(p0, {16, 3, 18, 29, 3}, false), "finish"}));
     EXPECT_EQ(output.Lines(), (std::vector<std::string>{"h9c0p", "g3it3"}));
 }
 
+// Each draw is below the length of what is left of the pool.
 TEST_F(GenerateTest, WorkedExampleWithRepeatsExcluded) {
     const std::string p0 = BuildPool(StartOptions(5, 2));
-    EXPECT_EQ(Run(StartOptions(5, 2, true)),
+    ScriptedBytes draws = Drawing({{17, 36}, {9, 35}, {12, 34}, {0, 33}, {22, 32},
+                                   {16, 36}, {3, 35}, {17, 34}, {26, 33}, {2, 32}});
+    EXPECT_EQ(Run(StartOptions(5, 2, true), draws),
               (std::vector<std::string>{"clear", "line:" + FromPositions(p0, {17, 9, 12, 0, 22}, true),
                                         "line:" + FromPositions(p0, {16, 3, 17, 26, 2}, true), "finish"}));
+}
+
+// Small pools are copied and shortened, large ones keep count of their free
+// positions: either way a drawn position counts among those still free.
+TEST_F(GenerateTest, ExclusionTakesEachDrawAmongThePositionsLeft) {
+    TOptionSet small = StartOptions(5, 1, true);
+    small.CB_N = small.CB_LS = false;
+    small.CB_O = true;
+    small.Other = "abcde";
+    TOptionSet large = small;
+    large.Other.clear();
+    for (int i = 0; i < 2000; ++i) large.Other += static_cast<char>('!' + i % 90);
+    large.KSimv = 4;
+    const std::string& l = large.Other;
+    const struct {
+        const char* name;
+        TOptionSet options;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> draws;
+        std::string password;
+    } cases[] = {
+        {"small pool", small, {{4, 5}, {0, 4}, {2, 3}, {1, 2}, {0, 1}}, "eadcb"},
+        {"large pool, always the last left", large, {{1999, 2000}, {1998, 1999}, {1997, 1998}, {1996, 1997}},
+         {l[1999], l[1998], l[1997], l[1996]}},
+        {"large pool, always the first left", large, {{0, 2000}, {0, 1999}, {0, 1998}, {0, 1997}}, l.substr(0, 4)},
+        {"large pool, from the middle on either side", large, {{1000, 2000}, {1000, 1999}, {999, 1998}, {1001, 1997}},
+         {l[1000], l[1001], l[999], l[1004]}},
+    };
+    for (const auto& c : cases) {
+        output.calls.clear();
+        ScriptedBytes draws = Drawing(c.draws);
+        Run(c.options, draws);
+        EXPECT_EQ(output.Lines(), std::vector<std::string>{c.password}) << c.name;
+    }
 }
 
 TEST_F(GenerateTest, WarningsAndOrderOfCalls) {
@@ -86,12 +137,55 @@ TEST_F(GenerateTest, WarningsAndOrderOfCalls) {
     }
 }
 
-TEST_F(GenerateTest, EmptyPoolLeavesTheSeedAlone) {
+TEST_F(GenerateTest, EmptyPoolAsksForNoBytes) {
     TOptionSet none = StartOptions(5, 3);
     none.CB_N = none.CB_LS = false;
-    SetSeed(777);
-    Run(none);
-    EXPECT_EQ(Seed(), 777u);
+    ScriptedBytes bytes;
+    Run(none, bytes);
+    EXPECT_EQ(bytes.calls, 0);
+}
+
+// When the system gives no random bytes, at the first block or any later
+// one, the output area keeps what it holds: no password, not a part of the
+// list, only the warning. A command that draws nothing needs no bytes.
+TEST_F(GenerateTest, NoRandomBytesLeaveTheOutputAreaAsItWas) {
+    TOptionSet largePool = StartOptions(1024, 64, true);
+    largePool.CB_O = true;
+    largePool.Other = std::string(2000, '#');
+    const struct {
+        const char* name;
+        TOptionSet options;
+        int failFromCall;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the first block", StartOptions(5, 10), 1, {"warn:" + kWarnNoRandom}},
+        {"half-way through the list", StartOptions(1024, 1024), HalfWayCall(1024 * 1024), {"warn:" + kWarnNoRandom}},
+        {"half-way, repeats excluded", StartOptions(36, 1024, true), HalfWayCall(36 * 1024), {"warn:" + kWarnNoRandom}},
+        {"half-way, repeats excluded from a large pool", largePool, HalfWayCall(1024 * 64), {"warn:" + kWarnNoRandom}},
+        {"nothing to draw: zero passwords", StartOptions(5, 0), 1, {"clear", "finish"}},
+        {"nothing to draw: empty passwords", StartOptions(0, 2), 1, {"clear", "line:", "line:", "finish"}},
+        {"the pool too short warns before any draw", StartOptions(37, 2, true), 1, {"clear", "warn:" + kWarnShort, "finish"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GE(c.failFromCall, 1) << c.name;
+        output.calls.clear();
+        ScriptedBytes failing;
+        failing.failFromCall = c.failFromCall;
+        EXPECT_EQ(Run(c.options, failing), c.calls) << c.name;
+        if (c.calls.size() == 1) {
+            EXPECT_EQ(failing.calls, c.failFromCall) << c.name << ": asked for bytes until the failing call";
+        }
+    }
+}
+
+TEST_F(GenerateTest, TwoCommandsWithTheSystemsBytesGiveDifferentLists) {
+    SystemRandom system;
+    Run(StartOptions(16, 8), system);
+    const auto first = output.Lines();
+    output.calls.clear();
+    Run(StartOptions(16, 8), system);
+    ASSERT_EQ(output.Lines().size(), 8u);
+    EXPECT_NE(output.Lines(), first);  // equal with probability 36^-128
 }
 
 TEST_F(GenerateTest, ExclusionWithWholePoolGivesPermutations) {
@@ -128,15 +222,6 @@ TEST_F(GenerateTest, WithoutExclusionLengthMayExceedPool) {
     EXPECT_EQ(output.Lines(), (std::vector<std::string>{"\xB9\xB9\xB9\xB9", "\xB9\xB9\xB9\xB9"}));
 }
 
-TEST_F(GenerateTest, SameMillisecondSameOutput) {
-    Run(StartOptions(16, 8));
-    const auto first = output.Lines();
-    output.calls.clear();
-    SetSeed(99);
-    Run(StartOptions(16, 8));
-    EXPECT_EQ(output.Lines(), first);
-}
-
 TEST_F(GenerateTest, FullRangeIsServedAndLargerCountsAreCapped) {
     const struct {
         int ksimv, kstrok;
@@ -169,7 +254,8 @@ TEST_F(GenerateTest, EveryPasswordCharacterComesFromThePool) {
     options.CB_RS = options.CB_RB = true;
     const std::string pool = BuildPool(options);
     const std::set<char> allowed(pool.begin(), pool.end());
-    Run(options);
+    SystemRandom system;
+    Run(options, system);
     std::set<char> seen;
     for (const auto& line : output.Lines()) seen.insert(line.begin(), line.end());
     EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), seen.begin(), seen.end()));
@@ -188,12 +274,13 @@ TEST_F(GenerateTest, ExclusionFromLargePoolsDrawsAsFromAShiftedCopy) {
             options.KSimv = length;
             output = RecordingOutput();
             Run(options);
-            SetSeed(45296789);
+            ScriptedBytes sameBytes;
+            RandomSource same(sameBytes);
             std::vector<std::string> expected;
             for (int line = 0; line < 3; ++line) {
                 std::string left = pool, password;
                 for (int i = 0; i < length; ++i) {
-                    const std::uint32_t at = DrawBelow(static_cast<std::uint32_t>(left.size()));
+                    const std::uint32_t at = same.DrawBelow(static_cast<std::uint32_t>(left.size()));
                     password += left[at];
                     left.erase(at, 1);
                 }

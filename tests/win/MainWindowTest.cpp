@@ -14,10 +14,12 @@
 #include "generator/OptionSet.h"
 #include "generator/RandomSource.h"
 #include "tests/unit/OptionSetPrinting.h"
+#include "tests/unit/ScriptedBytes.h"
 #include "tests/win/ProgramWindows.h"
 #include "ui/HelpWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/ResourceIds.h"
+#include "ui/Title.h"
 #include "win/Application.h"
 #include "win/Text.h"
 
@@ -28,19 +30,8 @@ using wintest::Pump;
 
 using cp1251::Literal;
 
-TTimeOfDay FixedClock() { return {12, 34, 56, 789}; }
-
 class MainWindowTest : public wintest::ProgramWindowsTest {
 protected:
-    void SetUp() override {
-        ProgramWindowsTest::SetUp();
-        SetClock(&FixedClock);
-    }
-    void TearDown() override {
-        SetClock(nullptr);
-        ProgramWindowsTest::TearDown();
-    }
-
     HWND Child(int id) const { return GetDlgItem(mainForm->Handle(), id); }
 
     void PressKey(WORD key) { wintest::PressKey(*mainForm, key); }
@@ -262,11 +253,16 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
 }
 
 TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
+    // The draws of the worked example: positions 17, 9, 12, 0, 25 and 16, 3,
+    // 18, 29, 3 of the 36 digits and small Latin letters.
+    ScriptedBytes workedExample = Drawing({{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36},
+                                           {16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}});
+    mainForm->randomBytes = &workedExample;
     mainForm->countField.SetValue(2);
     mainForm->FocusControl(mainForm->otherField);
     PressKey(VK_RETURN);
 
-    EXPECT_EQ(MemoText(), "h9c0p\r\ng3it3");  // the worked example at 12:34:56.789 UTC
+    EXPECT_EQ(MemoText(), "h9c0p\r\ng3it3");
     const HWND memo = Child(ID_OutputArea);
     EXPECT_EQ(GetFocus(), memo);
     DWORD start = 1, end = 1;
@@ -274,6 +270,83 @@ TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 0u);
     EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+// A message box of this thread, read and closed by a timer that the box's
+// own loop dispatches.
+struct ShownBox {
+    std::string text, caption;
+};
+ShownBox* g_shownBox = nullptr;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    wchar_t windowClass[16];
+    GetClassNameW(window, windowClass, 16);
+    if (std::wstring(windowClass) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK ReadAndCloseMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindMessageBox, reinterpret_cast<LPARAM>(&box));
+    if (!box || !g_shownBox->caption.empty()) return;
+    constexpr int kMessageTextId = 0xFFFF;  // the static that holds a message box's text
+    g_shownBox->text = win::Window(GetDlgItem(box, kMessageTextId)).Text();
+    g_shownBox->caption = win::Window(box).Text();
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// When the system gives no random bytes, at once or half-way through the
+// list, Generate shows why and leaves the output area, its selection and the
+// focus as they were; the program goes on.
+TEST_F(MainWindowTest, WithoutRandomBytesGenerateWarnsAndChangesNothing) {
+    const struct {
+        const char* name;
+        int passwords, characters, failFromCall;
+    } cases[] = {
+        {"at the first block", 10, 5, 1},
+        {"half-way through the list", 1024, 1024, static_cast<int>(1024 * 1024 * 4 / RandomSource::kBlockBytes / 2)},
+    };
+    TRandomBytes* const systemRandom = mainForm->randomBytes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainForm->randomBytes = systemRandom;
+        mainForm->lengthField.SetValue(c.characters);
+        mainForm->countField.SetValue(c.passwords);
+        mainForm->generateButton.Click();
+        const std::string before = MemoText();
+        ASSERT_EQ(std::count(before.begin(), before.end(), '\n'), c.passwords - 1);
+        const HWND memo = Child(ID_OutputArea);
+        SendMessageW(memo, EM_SETSEL, 3, 8);
+        mainForm->FocusControl(mainForm->latinCapitalBox);
+        Pump();
+
+        ScriptedBytes failing;
+        failing.failFromCall = c.failFromCall;
+        mainForm->randomBytes = &failing;
+        ShownBox shown;
+        g_shownBox = &shown;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, &ReadAndCloseMessageBox);
+        PressKey(VK_RETURN);  // returns once the timer has closed the box
+        KillTimer(nullptr, timer);
+        g_shownBox = nullptr;
+
+        EXPECT_EQ(failing.calls, c.failFromCall);
+        EXPECT_EQ(shown.text, kWarnNoRandomBytes.str());
+        EXPECT_EQ(shown.caption, kTitle.str());
+        EXPECT_EQ(MemoText(), before);
+        DWORD start = 0, end = 0;
+        SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(DWORD{3}, DWORD{8}));
+        EXPECT_EQ(FocusedId(), ID_LatinCapitalBox);
+
+        // And the next Generate with the system's bytes fills the area anew.
+        mainForm->randomBytes = systemRandom;
+        mainForm->generateButton.Click();
+        EXPECT_NE(MemoText(), before);
+        EXPECT_EQ(GetFocus(), memo);
+    }
 }
 
 TEST_F(MainWindowTest, AFullOutputAreaHoldsEveryPasswordAndShowsTheFirstLine) {

@@ -373,6 +373,62 @@ TEST_F(OutputMemoTest, CopyCutAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(Selection(), std::make_pair(DWORD{8}, DWORD{8}));
 }
 
+// Every way of copying or cutting puts the text on the clipboard with the
+// three registered formats that keep it out of Windows' clipboard history,
+// the cloud clipboard and clipboard monitors, each a DWORD 0. (Wine keeps no
+// history: the formats are read back as any other program would.)
+TEST_F(OutputMemoTest, CopiesAndCutsAreKeptOutOfClipboardHistory) {
+    struct Way {
+        const char* name;
+        std::function<void()> copy;
+        std::string textLeft;
+    };
+    const Way ways[] = {
+        {"Ctrl+C", [this] { HoldKeys({VK_CONTROL}); PressKey('C'); HoldKeys({}); }, "abc\r\ndef"},
+        {"Ctrl+Insert", [this] { HoldKeys({VK_CONTROL}); PressKey(VK_INSERT); HoldKeys({}); }, "abc\r\ndef"},
+        {"WM_COPY, which the context menu's Copy sends", [this] { Send(WM_COPY); }, "abc\r\ndef"},
+        {"Ctrl+X", [this] { HoldKeys({VK_CONTROL}); PressKey('X'); HoldKeys({}); }, "aef"},
+        {"Shift+Delete", [this] { HoldKeys({VK_SHIFT}); PressKey(VK_DELETE); HoldKeys({}); }, "aef"},
+        {"WM_CUT, which the context menu's Cut sends", [this] { Send(WM_CUT); }, "aef"},
+    };
+    const wchar_t* const keptOut[] = {L"ExcludeClipboardContentFromMonitorProcessing", L"CanIncludeInClipboardHistory",
+                                      L"CanUploadToCloudClipboard"};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        Show({"abc", "def"});
+        Send(EM_SETSEL, 1, 6);
+        way.copy();
+        EXPECT_EQ(Text(), way.textLeft);
+
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        std::wstring copied = L"<none>";
+        if (const HANDLE text = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(text))) {
+                copied = characters;
+                GlobalUnlock(text);
+            }
+        }
+        std::vector<std::optional<DWORD>> values;  // none where the format is missing or too small
+        for (const wchar_t* name : keptOut) {
+            std::optional<DWORD> value;
+            const HANDLE data = GetClipboardData(RegisterClipboardFormatW(name));
+            if (data && GlobalSize(data) >= sizeof(DWORD)) {
+                if (const auto* word = static_cast<const DWORD*>(GlobalLock(data))) {
+                    value = *word;
+                    GlobalUnlock(data);
+                }
+            }
+            values.push_back(value);
+        }
+        CloseClipboard();
+        EXPECT_EQ(copied, L"bc\r\nd");
+        EXPECT_EQ(values, std::vector<std::optional<DWORD>>(std::size(keptOut), DWORD{0}));
+    }
+}
+
 // Another program holds the clipboard open (here: another thread) while the
 // user cuts, by each of the three ways: the text stays where it is.
 TEST_F(OutputMemoTest, ACutThatCannotReachTheClipboardRemovesNothing) {

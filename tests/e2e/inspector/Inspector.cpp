@@ -11,7 +11,9 @@
 //   focus <hwnd>         focus, active and capture window of <hwnd>'s thread
 //   at <x> <y>           the window at a screen point, as a click there finds it,
 //                        and its top-level window
-//   clipboard            the clipboard's text
+//   clipboard            the clipboard's text, and every format on it: its number, its
+//                        name (a standard one's number) and, for a registered one
+//                        holding at least four bytes, their value as a DWORD
 //   object <hwnd>        the client area's accessible object, as a screen reader reads it,
 //                        with its children
 //   uia <hwnd>           the window's UI Automation element, read through the system's client
@@ -328,6 +330,12 @@ std::string CmdAt(const Args& a) {
   return Ok(Obj().Num("hwnd", HandleNumber(h)).Num("root", HandleNumber(GetAncestor(h, GA_ROOT))));
 }
 
+std::wstring ClipboardFormatName(UINT format) {
+  wchar_t name[256] = {};
+  if (GetClipboardFormatNameW(format, name, 256) > 0) return name;
+  return std::to_wstring(format);
+}
+
 std::string CmdClipboard(const Args&) {
   for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
     if (attempt == 20) return Fail(L"clipboard busy");
@@ -342,8 +350,21 @@ std::string CmdClipboard(const Args&) {
       GlobalUnlock(data);
     }
   }
+  std::vector<std::string> formats;
+  for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+    Obj f = Obj().Num("id", format).Str("name", ClipboardFormatName(format));
+    constexpr UINT kFirstRegistered = 0xC000;  // below: standard formats, whose data need not be memory
+    HANDLE data = format >= kFirstRegistered ? GetClipboardData(format) : nullptr;
+    if (data && GlobalSize(data) >= sizeof(DWORD)) {
+      if (auto* p = static_cast<const DWORD*>(GlobalLock(data))) {
+        f.Num("dword", *p);
+        GlobalUnlock(data);
+      }
+    }
+    formats.push_back(f.Json());
+  }
   CloseClipboard();
-  return Ok(Obj().Bool("has_text", has).Str("text", text));
+  return Ok(Obj().Bool("has_text", has).Str("text", text).Raw("formats", Array(formats)));
 }
 
 std::string CmdMetrics(const Args&) {
