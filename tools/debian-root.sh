@@ -74,14 +74,17 @@ take_lock() {
   flock -n "$1" "$lock" && return
   say "waiting for another run that is $( [ "$1" = -s ] && echo making || echo using) $root"
   flock "$1" "$lock" &
-  child=$!
+  child=$! child_ender=TERM
   wait "$child"
   child=
 }
-# Runs a command as a child that is waited for; a stop ends it (and, for
-# unshare, whatever ran in its namespaces: unshare itself ignores INT and
-# TERM, so it is killed, and its PID namespace with it).
+# Runs a command as a child that is waited for; a stop ends it: unshare,
+# which heeds neither INT nor TERM, by KILL, and its PID namespace with it;
+# anything else (in-root.sh, which ends its own namespaces) by TERM.
+child_ender=TERM
 waited() {
+  child_ender=TERM
+  [ "$1" != unshare ] || child_ender=KILL
   "$@" &
   child=$!
   local status=0
@@ -102,7 +105,7 @@ tidy() {
 stop() {
   trap '' INT TERM HUP
   if [ -n "$child" ]; then
-    kill -KILL "$child" 2>/dev/null || true
+    kill -"$child_ender" "$child" 2>/dev/null || true
     wait "$child" 2>/dev/null || true
   fi
   [ -z "$making" ] || tidy || true

@@ -20,7 +20,10 @@ if [ -L "$here/build" ]; then
   build=$(realpath -e "$here/build")
   [[ $build/ = "$here"/* ]] || binds+=("$build")
 fi
-exec unshare --mount --propagation private --pid --fork --kill-child bash -c '
+# unshare heeds neither INT nor TERM: a stop of this script kills it, and
+# with it its PID namespace and all that runs there. It keeps the standard
+# input, which a command started in the background would lose.
+unshare --mount --propagation private --pid --fork --kill-child bash -c '
   set -e
   root=$1 binds=$2; shift 2
   mount -t proc proc "$root/proc"
@@ -35,4 +38,9 @@ exec unshare --mount --propagation private --pid --fork --kill-child bash -c '
 ' _ "$root" "$(printf '%s\n' "${binds[@]}")" "${WINE_ENV[@]}" bash -c '
   cd "$1" || { echo "in-root.sh: $1 is not inside the root, so nothing was run" >&2; exit 1; }
   shift
-  exec "$@"' _ "$PWD" "$@"
+  exec "$@"' _ "$PWD" "$@" <&0 &
+namespaces=$!
+for signal in INT TERM HUP; do
+  trap "kill -KILL $namespaces 2>/dev/null; wait $namespaces; trap - $signal; kill -$signal \$\$" "$signal"
+done
+wait "$namespaces"
