@@ -50,6 +50,8 @@ cleanup() {
 trap cleanup EXIT
 roots=$tmp/roots
 mkdir "$roots"
+# What skips the root's Wine: the host's own Wine alone.
+skip_wine=$(. "$top/tools/host.sh"; host_wine || echo host)
 make_root() {  # runs debian-root.sh 13 with its roots in $roots; output in $tmp/out, $tmp/said
   VANTREL_ROOTS=$roots "$@" bash "$top/tools/debian-root.sh" 13 >"$tmp/out" 2>"$tmp/said"
 }
@@ -157,7 +159,7 @@ none_running() {  # gives the processes of a killed namespace time to go
 # Somebody who is not root, making a root or using one.
 check "somebody else is refused" refused setpriv --reuid=65534 --regid=65534 --clear-groups env
 check "and told to run as root or skip this Wine" says "is made and entered as root"
-check "and told how to skip it" says "VANTREL_WINES=8"
+check "and told how to skip it" says "VANTREL_WINES=$skip_wine"
 check "and nothing is printed as a root" printed_nothing
 check "and nothing is left" nothing_left
 not_root_said=$(cat "$tmp/said")
@@ -182,7 +184,7 @@ rm -rf "$roots/debian-13"
 printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$standins/unshare"
 chmod +x "$standins/unshare"
 check "a host that refuses unshare is refused" refused standin env
-check "and told so, and how to skip this Wine" says "unshare (a mount and a PID namespace of its own) is refused here, so the Debian 13 root can be neither made nor entered; skip this Wine with VANTREL_WINES=8"
+check "and told so, and how to skip this Wine" says "unshare (a mount and a PID namespace of its own) is refused here, so the Debian 13 root can be neither made nor entered; skip this Wine with VANTREL_WINES=$skip_wine"
 check "and nothing is left" nothing_left
 check "and nothing was made" [ ! -e "$tmp/count" ]
 no_unshare_said=$(tail -1 "$tmp/said")
