@@ -20,6 +20,16 @@ if [ -L "$here/build" ]; then
   build=$(realpath -e "$here/build")
   [[ $build/ = "$here"/* ]] || binds+=("$build")
 fi
+# The command runs where it was started, which must be in a folder the root
+# shares: a folder of the same name in the root is another folder.
+shared=
+for folder in "${binds[@]}"; do
+  [[ $PWD/ != "$folder"/* ]] || shared=1
+done
+if [ -z "$shared" ]; then
+  echo "in-root.sh: $PWD is not inside the root, so nothing was run (start it in $here)" >&2
+  exit 1
+fi
 # unshare heeds neither INT nor TERM: a stop of this script kills it, and
 # with it its PID namespace and all that runs there. It keeps the standard
 # input, which a command started in the background would lose.
