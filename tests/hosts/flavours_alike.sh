@@ -44,11 +44,12 @@ imports() {
 # What the toolchain's runtime brings to one processor only: the i686
 # runtime finds its DWARF unwinder's DLL at run time and reads msvcrt's
 # variables through functions where x86_64 reads them directly, and the
-# other way round; x86_64 unwinds exceptions with the system's tables.
+# other way round; x86_64 unwinds exceptions with the system's tables (and,
+# in Debian 13's runtime, measures its formatted strings with _vscprintf).
 # Nothing of ours may differ: a GUID, say, imported from a DLL by one flavour
 # and carried by the other is a thunk's code in the flavour that imports it.
 runtime32='KERNEL32.DLL FreeLibrary|KERNEL32.DLL LoadLibraryA|MSVCRT.DLL __mb_cur_max|MSVCRT.DLL __p__acmdln|MSVCRT.DLL __p__commode|MSVCRT.DLL __p__fmode|MSVCRT.DLL _iob|MSVCRT.DLL _setjmp3|MSVCRT.DLL atoi|MSVCRT.DLL setlocale|MSVCRT.DLL strchr'
-runtime64='KERNEL32.DLL RtlCaptureContext|KERNEL32.DLL RtlLookupFunctionEntry|KERNEL32.DLL RtlUnwindEx|KERNEL32.DLL RtlVirtualUnwind|KERNEL32.DLL __C_specific_handler|MSVCRT.DLL ___lc_codepage_func|MSVCRT.DLL ___mb_cur_max_func|MSVCRT.DLL __iob_func|MSVCRT.DLL _acmdln|MSVCRT.DLL _commode|MSVCRT.DLL _fmode|MSVCRT.DLL _setjmp'
+runtime64='KERNEL32.DLL RtlCaptureContext|KERNEL32.DLL RtlLookupFunctionEntry|KERNEL32.DLL RtlUnwindEx|KERNEL32.DLL RtlVirtualUnwind|KERNEL32.DLL __C_specific_handler|MSVCRT.DLL ___lc_codepage_func|MSVCRT.DLL ___mb_cur_max_func|MSVCRT.DLL __iob_func|MSVCRT.DLL _acmdln|MSVCRT.DLL _commode|MSVCRT.DLL _fmode|MSVCRT.DLL _setjmp|MSVCRT.DLL _vscprintf'
 imports "$exe32" >"$tmp/32.imports"
 imports "$exe64" >"$tmp/64.imports"
 check "the 32-bit release imports USER32's window functions" grep -q '^USER32.DLL CreateWindowExW$' "$tmp/32.imports"
