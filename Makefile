@@ -1,4 +1,4 @@
-# Vantrel: `make run` and `make test` do all set-up on a fresh Debian 12 (as root).
+# Vantrel: `make run` and `make test` do all set-up on a fresh Debian 12 or 13 (as root).
 SHELL := /bin/bash
 NATIVE := build/native
 WIN := build/win
@@ -51,5 +51,7 @@ dist: deps
 screenshots: deps
 	@bash tools/screenshots.sh
 
+# Never through a mount, nor under a running test: tools/clean.sh refuses,
+# saying why.
 clean:
-	rm -rf build dist
+	@bash tools/clean.sh build dist

@@ -30,7 +30,7 @@ if [ "$(host_debian_release)" != 12 ]; then
 fi
 flavours=(win32 win64)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-dist.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf --one-file-system "$work"' EXIT
 built=() programs=()
 for flavour in "${flavours[@]}"; do
   dir=$(flavour_dir "$flavour")
@@ -43,7 +43,7 @@ for flavour in "${flavours[@]}"; do
 done
 stamp=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')
 echo "== packing dist/, stamped $SOURCE_DATE_EPOCH ($stamp)"
-rm -rf dist
+rm -rf --one-file-system dist
 python3 tools/dist/package.py --time "$SOURCE_DATE_EPOCH" --out dist "${programs[@]}"
 echo "== the packed programs against the built ones"
 python3 tests/release/stripped.py dist "${built[@]}"

@@ -43,18 +43,90 @@ choose_flavours() {
 # locale, so it runs under ru_RU.UTF-8 wherever that locale is installed.
 have_ru_locale() { locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; }
 
-# Debian's code names for the releases whose Wine the tests use.
-debian_codename() {
-  case $1 in
-    12) echo bookworm ;;
-    13) echo trixie ;;
-    *) return 1 ;;
-  esac
+# The Debian releases whose Wine the tests use, one a row: release, code
+# name, the major version of its Wine. Every script and message takes them
+# from here.
+DEBIAN_RELEASES=(
+  '12 bookworm 8'
+  '13 trixie 10'
+)
+
+# A release's code name or Wine: `release_field 13 codename` (or wine).
+release_field() {
+  local row fields
+  for row in "${DEBIAN_RELEASES[@]}"; do
+    read -ra fields <<<"$row"
+    [ "${fields[0]}" = "$1" ] || continue
+    case $2 in
+      codename) echo "${fields[1]}" ;;
+      wine) echo "${fields[2]}" ;;
+    esac
+    return 0
+  done
+  return 1
 }
 
-# This host's Debian release (12, 13), from /etc/os-release.
+# The Debian release whose Wine has this major version.
+wine_release() {
+  local row fields
+  for row in "${DEBIAN_RELEASES[@]}"; do
+    read -ra fields <<<"$row"
+    [ "${fields[2]}" = "$1" ] || continue
+    echo "${fields[0]}"
+    return 0
+  done
+  return 1
+}
+
+debian_codename() { release_field "$1" codename; }
+
+# Every Wine of the table, "8 10", as VANTREL_WINES takes them.
+known_wines() {
+  local row fields wines=()
+  for row in "${DEBIAN_RELEASES[@]}"; do
+    read -ra fields <<<"$row"
+    wines+=("${fields[2]}")
+  done
+  echo "${wines[*]}"
+}
+
+# "Debian 12 (bookworm, Wine 8) and Debian 13 (trixie, Wine 10)".
+supported_hosts() {
+  local row fields said=
+  for row in "${DEBIAN_RELEASES[@]}"; do
+    read -ra fields <<<"$row"
+    said+="${said:+ and }Debian ${fields[0]} (${fields[1]}, Wine ${fields[2]})"
+  done
+  echo "$said"
+}
+
+# This host's Debian release (12, 13), or nothing and exit 1 where the host
+# is no release of the table (Debian testing or sid, another system).
 host_debian_release() {
-  (. /etc/os-release && echo "${VERSION_ID%%.*}")
+  local release
+  release=$( (. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && echo "${VERSION_ID:-}") ) || return 1
+  release=${release%%.*}
+  release_field "$release" codename >/dev/null || return 1
+  echo "$release"
+}
+
+# The major version of this host's own Wine, or exit 1 off the table.
+host_wine() {
+  local release
+  release=$(host_debian_release) || return 1
+  release_field "$release" wine
+}
+
+# What a host off the table is told, by whatever script meets it first.
+unsupported_host() {
+  local name
+  name=$( (. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-$ID}") || echo 'an unknown system')
+  cat <<EOT
+This host is $name. The Windows suites run under the Wines of
+$(supported_hosts), on a host of either release.
+Elsewhere, run them under this host's own Wine alone, with the packages of
+tools/install-deps.sh installed by hand: VANTREL_WINES=host make test
+EOT
 }
 
 # The main Debian archive among the host's apt sources (deb822 or one-line),
@@ -76,19 +148,14 @@ host_debian_mirror() {
   echo "${uri%/}"
 }
 
-# The Debian release whose Wine has this major version.
-wine_release() {
-  case $1 in
-    8) echo 12 ;;
-    10) echo 13 ;;
-    *) return 1 ;;
-  esac
-}
-
-# The major version of this host's own Wine.
-host_wine() {
-  case $(host_debian_release) in
-    12) echo 8 ;;
-    13) echo 10 ;;
-  esac
+# The environment every Wine of the tests runs with, the host's own or a
+# root's alike, so that a difference between the Wines is never one of the
+# environment: a fixed PATH, HOME and LANG, and the variables that steer the
+# tests. Sets WINE_ENV, NAME=VALUE words for `env -i`.
+wine_env() {
+  local name
+  WINE_ENV=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "HOME=${HOME:-/root}" "LANG=${LANG:-C.UTF-8}")
+  while IFS= read -r name; do
+    WINE_ENV+=("$name=${!name}")
+  done < <(compgen -e | grep -E '^(VANTREL_|WINE|CTEST_|DISPLAY$|XAUTHORITY$|LC_ALL$|CI$|TZ$|SOURCE_DATE_EPOCH$)' || true)
 }

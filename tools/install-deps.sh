@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vantrel needs on Debian 12 or 13, as
-# root. Idempotent: when every tool is already present it only checks and
-# returns. Each package goes by a name that both releases know.
+# root, down to every command that a test calls, so that a system holding
+# only the packages of priority "required" (a container's base image) gets
+# all of it. Idempotent: when every tool is already present it only checks
+# and returns. Each package goes by a name that both releases know.
 set -euo pipefail
 . "$(dirname "$0")/host.sh"
 
@@ -30,6 +32,15 @@ have_pkg wine64                     || need+=(wine64)
 have_pkg fonts-wine                 || need+=(fonts-wine)   # MS Sans Serif, Courier, Marlett for Wine
 have_pkg fonts-liberation           || need+=(fonts-liberation)  # stands in for Courier New under Wine
 have_cmd mmdebstrap                 || need+=(mmdebstrap)  # the other Debian's Wine, in a root of its own
+have_cmd git                        || need+=(git)         # the test record names the commit
+have_cmd chattr                     || need+=(e2fsprogs)   # a settings file the system will not let be written
+for cmd in flock unshare setsid setpriv findmnt; do        # the roots, their locks and their tests
+  have_cmd $cmd || { need+=(util-linux); break; }
+done
+have_cmd mount                      || need+=(mount)
+have_cmd xwininfo                   || need+=(x11-utils)
+have_cmd ps                         || need+=(procps)
+have_cmd timeout                    || need+=(coreutils)
 
 have_cmd locale-gen || need+=(locales)
 
@@ -49,6 +60,11 @@ fi
 
 if [ "$(id -u)" != 0 ]; then
   echo "install-deps: missing ${need[*]}; run as root to install them" >&2
+  exit 1
+fi
+if ! host_debian_release >/dev/null; then
+  unsupported_host >&2
+  echo "install-deps: missing here: ${need[*]} (by their Debian names)" >&2
   exit 1
 fi
 

@@ -28,7 +28,7 @@ case $which in
   *) echo "rebuild: the environment is 1 or 2, not '$which'" >&2; exit 2 ;;
 esac
 
-rm -rf "$out/work"
+rm -rf --one-file-system "$out/work"
 mkdir -p "$dir" "$out/work/home" "$out/work/tmp"
 tar -C "$top" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$dir" -xf -
 for flavour in "$@"; do
@@ -46,9 +46,9 @@ for flavour in "$@"; do
     echo "rebuild: building $flavour in $dir failed (log: $log)" >&2
     exit 1
   fi
-  rm -rf "${out:?}/$flavour"
+  rm -rf --one-file-system "${out:?}/$flavour"
   mkdir -p "$out/$flavour"
   cp -R "$dir/$build/Vantrel11.exe" "$dir/$build/release" "$out/$flavour/"
-  rm -rf "${dir:?}/$build"
+  rm -rf --one-file-system "${dir:?}/$build"
 done
-rm -rf "$out/work"
+rm -rf --one-file-system "$out/work"

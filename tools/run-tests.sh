@@ -14,28 +14,106 @@ cd "$(dirname "$0")/.."
 . tools/host.sh
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# One run at a time in a build folder: a second waits for the first, saying
+# so. (A run beside it needs a checkout of its own: git worktree.) build/ may
+# be a link to a folder elsewhere; it is entered at its own path in a root.
+mkdir -p build
+exec {lock}>>build/.lock
+if ! flock -n "$lock"; then
+  echo "run-tests: another run is using $PWD/build; waiting for it to end (or stop it, or use another checkout)"
+  flock "$lock"
+fi
+
+# Long steps run as process groups of their own, waited for, so that a stop
+# (INT, TERM, HUP) is heeded at once and ends each of them whole: the builds,
+# ctest, Xvfb and the programs under Wine; a suite in a root ends with the
+# root's PID namespace. The host's Wine servers of this run's own prefixes
+# are ended too (wineserver -p puts the server in a session of its own).
+child=
+in_group() {
+  setsid "$@" &
+  child=$!
+  local status=0
+  wait "$child" || status=$?
+  child=
+  return $status
+}
+end_group() {
+  kill -TERM -- -"$child" 2>/dev/null || return 0
+  # Waits while the group lives (a root's making tidies up first); the bound
+  # only keeps a process that heeds no TERM from hanging the stop.
+  for _ in $(seq 600); do
+    kill -0 -- -"$child" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- -"$child" 2>/dev/null || true
+  wait "$child" 2>/dev/null || true
+}
+host_prefixes=()
+end_host_wines() {
+  local prefix other
+  for prefix in "${host_prefixes[@]}"; do
+    for other in "$prefix" "$prefix"-*; do
+      [ -d "$other" ] || continue
+      VANTREL_WINE_ARCH=win64 WINEPREFIX=$other bash tools/wine.sh wineserver -k 2>/dev/null || true
+    done
+  done
+}
+stop() {
+  trap '' INT TERM HUP
+  echo "run-tests: stopped by SIG$1; ending what this run started" >&2
+  [ -z "$child" ] || end_group
+  end_host_wines
+  trap - "$1"
+  kill -"$1" $$
+}
+for signal in INT TERM HUP; do
+  trap "stop $signal" "$signal"
+done
+
 choose_flavours
-# The Wines to test under, by version: 8 is Debian 12's, 10 is Debian 13's.
-# Each is the host's own where the host is that release, and otherwise comes
-# from a root of that release made under build/ (tools/debian-root.sh).
-# VANTREL_WINES=8 (or 10) runs one only, for quick local runs.
-read -ra wines <<<"${VANTREL_WINES:-8 10}"
+# The Wines to test under, by version: 8 is Debian 12's, 10 is Debian 13's
+# (the table in tools/host.sh). Each is the host's own where the host is that
+# release, and otherwise comes from a root of that release made under build/
+# (tools/debian-root.sh). VANTREL_WINES=8 (or 10) runs one only, for quick
+# local runs; VANTREL_WINES=host runs under the host's own Wine alone, on any
+# host.
+read -ra wines <<<"${VANTREL_WINES:-$(known_wines)}"
+host_release=$(host_debian_release || true)
 for wine in "${wines[@]}"; do
-  wine_release "$wine" >/dev/null || { echo "run-tests: VANTREL_WINES names Wine $wine; known are 8 and 10" >&2; exit 2; }
+  [ "$wine" = host ] && continue
+  if ! wine_release "$wine" >/dev/null; then
+    echo "run-tests: VANTREL_WINES names Wine $wine; known are $(known_wines) ($(supported_hosts)) and host" >&2
+    exit 2
+  fi
+  if [ -z "$host_release" ]; then
+    unsupported_host >&2
+    exit 2
+  fi
 done
 
 # Each Wine is set up first (its root made where needed), so that the record
 # names the version each flavour ran under.
-declare -A wine_name wine_broken
+declare -A wine_name wine_broken wine_from
 for wine in "${wines[@]}"; do
-  release=$(wine_release "$wine")
-  echo "== Wine $wine: Debian $release's, $( [ "$release" = "$(host_debian_release)" ] && echo "this host's own" || echo "from a Debian $release root")"
-  if version=$(bash tools/with-wine.sh "$release" /usr/lib/wine/wine64 --version); then
-    wine_name[$wine]="$version"
+  if [ "$wine" = host ]; then
+    release=host
+    echo "== Wine host: this host's own"
+  else
+    release=$(wine_release "$wine")
+    echo "== Wine $wine: Debian $release's, $( [ "$release" = "$host_release" ] && echo "this host's own" || echo "from a Debian $release root")"
+  fi
+  wine_from[$wine]=$release
+  [ "$release" != host ] && [ "$release" != "$host_release" ] ||
+    host_prefixes+=("${WINEPREFIX:-$PWD/build/wine}$wine-win32" "${WINEPREFIX:-$PWD/build/wine}$wine-win64")
+  version=$(mktemp)
+  if in_group bash tools/with-wine.sh "$release" /usr/lib/wine/wine64 --version >"$version"; then
+    wine_name[$wine]=$(cat "$version")
   else
     wine_name[$wine]="Debian $release's Wine"
     wine_broken[$wine]="Debian $release's Wine could not be set up (see above)"
   fi
+  rm -f "$version"
   echo "== Wine $wine: ${wine_name[$wine]}"
 done
 
@@ -56,7 +134,7 @@ record() {  # part, result: passed, failed[: why], left out: why, not run[: why]
   again=(--again)
 }
 build() {  # the Makefile's target for one build folder
-  "${MAKE:-make}" --no-print-directory -o deps "$1"
+  in_group "${MAKE:-make}" --no-print-directory -o deps "$1"
 }
 runs_here() { [[ " $FLAVOURS " = *" $1 "* ]]; }
 each_wine_part() {  # flavour, result: records it under every Wine
@@ -69,7 +147,7 @@ record native 'not finished'
 echo "== native: build and tests"
 if ! build native; then
   record native 'failed: its build failed'
-elif ctest --output-on-failure --test-dir build/native; then
+elif in_group ctest --no-tests=error --output-on-failure --test-dir build/native; then
   record native passed
 else
   record native failed
@@ -90,7 +168,7 @@ for flavour in win32 win64; do
 done
 
 for wine in "${wines[@]}"; do
-  release=$(wine_release "$wine")
+  release=${wine_from[$wine]}
   for flavour in "${built[@]}"; do
     runs_here "$flavour" || continue
     part="$flavour under ${wine_name[$wine]}"
@@ -103,23 +181,33 @@ for wine in "${wines[@]}"; do
     start=$SECONDS
     # Wine's desktop lives as long as its wineserver and stays on the display
     # it was started on: the prefix is prepared on the same display as the
-    # tests, and the server ends before that display goes. One server stays
-    # up for the whole suite (-p): a test never starts its program and the
-    # inspector together on a server that is only just starting. Wine's
-    # services and desktop are started on it before the tests, without their
-    # output: started by a test, they would keep ctest's pipe open for as
-    # long as the server lives.
-    # A WINEPREFIX given from outside (for a second run beside this one) is
-    # the stem of the prefixes, one per Wine and flavour.
-    if bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
+    # tests, and the server ends before that display goes. A server that a
+    # stopped run left behind (the host's Wine) is ended first, within a
+    # bound. One server stays up for the whole suite (-p): a test never
+    # starts its program and the inspector together on a server that is only
+    # just starting. Wine's services and desktop are started on it before the
+    # tests, without their output: started by a test, they would keep
+    # ctest's pipe open for as long as the server lives.
+    # A WINEPREFIX given from outside is the stem of the prefixes, one per
+    # Wine and flavour.
+    if in_group bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
          WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
          bash tools/xvfb.sh bash -c '
+           end_server() {  # the Wine server of one prefix, ended within a bound
+             WINEPREFIX=$1 bash tools/wine.sh wineserver -k 2>/dev/null || return 0
+             echo "run-tests: ended the Wine server that a stopped run left in $1"
+             timeout 60 env WINEPREFIX="$1" bash tools/wine.sh wineserver -w ||
+               { echo "run-tests: the Wine server of $1 did not end within 60 s" >&2; exit 1; }
+           }
+           for prefix in "$WINEPREFIX" "$WINEPREFIX"-*/; do
+             [ ! -d "$prefix" ] || end_server "${prefix%/}"
+           done
            bash tools/wine.sh wineboot --init >/dev/null 2>&1
            bash tools/wine.sh wineserver -w
            bash tools/wine.sh wineserver -p
            bash tools/wine.sh wineboot >/dev/null 2>&1
            status=0
-           ctest --output-on-failure --test-dir "$1" ${VANTREL_CTEST_ARGS:-} || status=$?
+           ctest --no-tests=error --output-on-failure --test-dir "$1" ${VANTREL_CTEST_ARGS:-} || status=$?
            bash tools/wine.sh wineserver -k || true
            bash tools/wine.sh wineserver -w
            for other in "$WINEPREFIX"-*/; do  # the prefixes that some tests make beside it
@@ -138,7 +226,7 @@ echo "== the two flavours are one program"
 record 'flavours alike' 'not finished'
 if [ "${#built[@]}" != 2 ]; then
   record 'flavours alike' 'not run: a flavour did not build'
-elif bash tests/hosts/flavours_alike.sh build/win/Vantrel11.exe build/win64/Vantrel11.exe; then
+elif in_group bash tests/hosts/flavours_alike.sh build/win/Vantrel11.exe build/win64/Vantrel11.exe; then
   record 'flavours alike' passed
 else
   record 'flavours alike' failed
@@ -148,7 +236,7 @@ fi
 echo "== reproducible build: win32, built twice"
 start=$SECONDS
 record 'reproducible build' 'not finished'
-if bash tests/release/reproducible.sh win32; then
+if in_group bash tests/release/reproducible.sh win32; then
   record 'reproducible build' passed
 else
   record 'reproducible build' failed

@@ -1,22 +1,31 @@
 #!/usr/bin/env python3
-"""The oldest Windows a program runs on, from what it imports, against what
-its PE header states. Windows refuses to start a program whose header asks
-for a newer system than it is, and fails to load one that imports a function
-its DLLs lack; the two must say the same, and no older than Vista (6.0).
+"""The oldest Windows a program runs on: the floor the build declares,
+Vista (6.0), which its PE header must state, and what it imports, none of
+which may be newer. Windows refuses to start a program whose header asks for
+a newer system than it is, and fails to load one that imports a function its
+DLLs lack. The floor its imports need may be older than the declared one:
+how old depends on the toolchain's runtime (Debian 12's i686 runtime brings
+a Vista function, Debian 13's none), never on our code.
 
-The build compiles for the floor (_WIN32_WINNT), so the headers refuse our
-own calls newer than it. KNOWN lists what they cannot catch: the imports of
-the toolchain's runtime libraries, which come compiled, and functions that an
-import library names under a DLL that has them only on later systems.
+The build compiles for the declared floor (_WIN32_WINNT), so the headers
+refuse our own calls newer than it. KNOWN lists what they cannot catch: the
+imports of the toolchain's runtime libraries, which come compiled, and
+functions that an import library names under a DLL that has them only on
+later systems.
 
-    pe_floor.py EXE...    prints "EXE: floor X.Y (from DLL FUNCTION), header
-                          subsystem X.Y, system X.Y" and fails on a mismatch
+    pe_floor.py EXE...           prints "EXE: header subsystem X.Y, system
+                                 X.Y; imports need X.Y (from DLL FUNCTION)"
+                                 and fails where they disagree with the floor
+    pe_floor.py --imports EXE    prints each function EXE imports by name,
+                                 "DLL FUNCTION" (the DLL in capitals), sorted
 """
 import fnmatch
 import struct
 import sys
 
-MINIMUM = (6, 0)
+# The floor the build declares: _WIN32_WINNT and the PE header's versions in
+# CMakeLists.txt.
+DECLARED = (6, 0)
 # The oldest system of each processor when nothing newer is imported:
 # Windows XP for i686, Windows XP x64 / Server 2003 for x86_64.
 BASE = {0x14c: (5, 1), 0x8664: (5, 2)}
@@ -63,7 +72,8 @@ class Pe:
         return self.data[at:self.data.index(b'\0', at)].decode('ascii')
 
     def imports(self):
-        """(DLL in capitals, function) for each function imported by name."""
+        """(DLL in capitals, function) for each function imported, '#N' for
+        one imported by ordinal N."""
         found = []
         descriptor = self.offset(self.imports_at) if self.imports_at else None
         while descriptor is not None:
@@ -77,7 +87,9 @@ class Pe:
                 entry = struct.unpack_from('<Q' if self.wide else '<I', self.data, at)[0]
                 if not entry:
                     break
-                if not entry & by_ordinal:
+                if entry & by_ordinal:
+                    found.append((dll, f'#{entry & 0xffff}'))
+                else:
                     found.append((dll, self.string((entry & 0x7fffffff) + 2)))  # past the hint
                 at += entry_size
             descriptor += 20
@@ -98,21 +110,27 @@ def floor(pe):
 
 
 def main():
+    if sys.argv[1:2] == ['--imports']:
+        with open(sys.argv[2], 'rb') as f:
+            for dll, function in sorted(set(Pe(f.read()).imports())):
+                print(dll, function)
+        return 0
     failed = False
+    say = lambda v: f'{v[0]}.{v[1]}'
     for exe in sys.argv[1:]:
         with open(exe, 'rb') as f:
             pe = Pe(f.read())
         version, because = floor(pe)
-        say = lambda v: f'{v[0]}.{v[1]}'
-        print(f'{exe}: floor {say(version)} (from {", ".join(because) or "no import newer than the processor"}),'
-              f' header subsystem {say(pe.subsystem)}, system {say(pe.system)}')
+        print(f'{exe}: header subsystem {say(pe.subsystem)}, system {say(pe.system)};'
+              f' imports need {say(version)} (from {", ".join(because) or "no import newer than the processor"})')
         for what, stated in (('subsystem', pe.subsystem), ('system', pe.system)):
-            if stated != version:
-                print(f'FAILED: {exe}: its PE header states {what} version {say(stated)}, its imports {say(version)}')
+            if stated != DECLARED:
+                print(f'FAILED: {exe}: its PE header states {what} version {say(stated)}, not the declared {say(DECLARED)}')
                 failed = True
-            if stated < MINIMUM:
-                print(f'FAILED: {exe}: its PE header states {what} version {say(stated)}, older than {say(MINIMUM)}')
-                failed = True
+        if version > DECLARED:
+            print(f'FAILED: {exe}: its imports need {say(version)}, newer than the declared {say(DECLARED)}:'
+                  f' {", ".join(because)}')
+            failed = True
     return 1 if failed else 0
 
 
