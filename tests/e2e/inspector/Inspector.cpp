@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -554,14 +555,24 @@ std::string CmdObject(const Args& a) {
 
 // ---- UI Automation ----------------------------------------------------------
 
-// The properties `uia` reads, by their UI Automation ids.
-constexpr struct {
+// A property a client reads, by its UI Automation id.
+struct UiaProperty {
   const char* key;
   int id;
-} kUiaProperties[] = {
+};
+// What `uia` reads of an element.
+constexpr UiaProperty kUiaProperties[] = {
     {"runtime_id", 30000},          {"control_type", 30003},
     {"name", 30005},                {"has_keyboard_focus", 30008},
     {"is_keyboard_focusable", 30009}, {"value", 30045},
+};
+// What `spinner` reads: a count field's name, hint, value and range.
+constexpr UiaProperty kSpinnerProperties[] = {
+    {"control_type", 30003},       {"name", 30005},
+    {"help_text", 30013},          {"value", 30045},
+    {"range_value", 30047},        {"range_read_only", 30048},
+    {"range_minimum", 30049},      {"range_maximum", 30050},
+    {"range_large_change", 30051}, {"range_small_change", 30052},
 };
 
 // How long a read through UI Automation may take before it counts as hung;
@@ -600,6 +611,13 @@ struct UiaClient {
   }
 };
 
+std::string NumberJson(double number) {
+  if (number != number) return "\"NaN\"";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.17g", number);
+  return buf;
+}
+
 // One property as JSON: null where the element has no value for it (empty,
 // or the reserved value UI Automation gives for "not supported"); nothing
 // for a type this reader does not expect, so that the caller fails loudly.
@@ -611,6 +629,7 @@ bool UiaValueJson(const VARIANT& v, IUnknown* notSupported, std::string& json) {
       json = "null";
       return true;
     case VT_I4: json = std::to_string(v.lVal); return true;
+    case VT_R8: json = NumberJson(v.dblVal); return true;
     case VT_BOOL: json = v.boolVal ? "true" : "false"; return true;
     case VT_BSTR: json = Quote(v.bstrVal ? std::wstring(v.bstrVal, SysStringLen(v.bstrVal)) : L""); return true;
     case VT_ARRAY | VT_I4: {
@@ -630,105 +649,13 @@ bool UiaValueJson(const VARIANT& v, IUnknown* notSupported, std::string& json) {
   return false;
 }
 
-// The element of one window as a UI Automation client reads it: a node from
-// the handle, then each property. Runs on a thread of its own, in the
-// multithreaded apartment, as screen readers call.
-struct UiaRead {
-  HWND window;
-  std::string answer;
-
-  static DWORD WINAPI Run(void* self) {
-    auto* read = static_cast<UiaRead*>(self);
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    read->answer = read->Read();
-    CoUninitialize();
-    return 0;
-  }
-
-  // Each property's value goes under its key; one that UI Automation does
-  // not answer goes under "failed" with the error instead.
-  std::string Read() const {
-    UiaClient uia;
-    if (!uia.Load()) return Fail(L"uiautomationcore.dll has no client");
-    void* node = nullptr;
-    const HRESULT found = uia.nodeFromHandle(window, &node);
-    if (FAILED(found) || !node) return Fail(L"UiaNodeFromHandle failed, " + Wide(HexResult(found)));
-    Obj o;
-    Obj failed;
-    std::wstring unexpected;
-    for (const auto& property : kUiaProperties) {
-      VARIANT v;
-      VariantInit(&v);
-      const HRESULT result = uia.getPropertyValue(node, property.id, &v);
-      std::string json;
-      if (FAILED(result))
-        failed.Str(property.key, Wide(HexResult(result)));
-      else if (UiaValueJson(v, uia.notSupported, json))
-        o.Raw(property.key, json);
-      else
-        unexpected = L"property " + std::to_wstring(property.id) + L" came as type " + std::to_wstring(v.vt);
-      VariantClear(&v);
-      if (!unexpected.empty()) break;
-    }
-    uia.nodeRelease(node);
-    return unexpected.empty() ? Ok(o.Raw("failed", failed.Json())) : Fail(unexpected);
-  }
-};
-
 // A read that never came back: it keeps its thread and its answer's memory
 // to itself, and no other read starts while it lasts.
 HANDLE g_hungUiaRead = nullptr;
 
-std::string CmdUia(const Args& a) {
-  HWND h;
-  if (!ParseWindow(a, h)) return Fail(L"no such window");
-  if (g_hungUiaRead) {
-    if (WaitForSingleObject(g_hungUiaRead, 0) == WAIT_TIMEOUT)
-      return Fail(L"an earlier UI Automation read has not come back");
-    CloseHandle(g_hungUiaRead);
-    g_hungUiaRead = nullptr;
-  }
-  auto* read = new UiaRead{h, {}};
-  const HANDLE thread = CreateThread(nullptr, 0, &UiaRead::Run, read, 0, nullptr);
-  if (!thread) {
-    delete read;
-    return Fail(L"CreateThread failed");
-  }
-  if (WaitForSingleObject(thread, kUiaTimeoutMs) == WAIT_TIMEOUT) {
-    g_hungUiaRead = thread;  // `read` stays with it
-    return Fail(L"UI Automation gave no answer within " + std::to_wstring(kUiaTimeoutMs) + L" ms");
-  }
-  CloseHandle(thread);
-  std::string answer = std::move(read->answer);
-  delete read;
-  return answer;
-}
-
-// ---- a spinner through UI Automation ------------------------------------------
-
-// The properties `spinner` reads, by their UI Automation ids.
-constexpr struct {
-  const char* key;
-  int id;
-} kSpinnerProperties[] = {
-    {"control_type", 30003},       {"name", 30005},
-    {"help_text", 30013},          {"value", 30045},
-    {"range_value", 30047},        {"range_read_only", 30048},
-    {"range_minimum", 30049},      {"range_maximum", 30050},
-    {"range_large_change", 30051}, {"range_small_change", 30052},
-};
-constexpr int kRangeValuePatternId = 10003;
-
-std::string NumberJson(double number) {
-  if (number != number) return "\"NaN\"";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.17g", number);
-  return buf;
-}
-
 // Runs `read` on a thread of its own in the multithreaded apartment, as a
-// screen reader calls, within kUiaTimeoutMs; shares CmdUia's guard against
-// a read that never came back.
+// screen reader calls, within kUiaTimeoutMs; no other read starts while one
+// that never came back lasts.
 std::string OnUiaThread(std::string (*read)(HWND), HWND window) {
   if (g_hungUiaRead) {
     if (WaitForSingleObject(g_hungUiaRead, 0) == WAIT_TIMEOUT)
@@ -764,8 +691,10 @@ std::string OnUiaThread(std::string (*read)(HWND), HWND window) {
   return answer;
 }
 
-// Each property under its key (a number as a number), or under "failed" with the error.
-std::string ReadSpinner(HWND window) {
+// The element of one window as a UI Automation client reads it: a node from
+// the handle, then each property. Each value goes under its key; one that UI
+// Automation does not answer goes under "failed" with the error instead.
+std::string ReadProperties(HWND window, std::span<const UiaProperty> properties) {
   UiaClient uia;
   if (!uia.Load()) return Fail(L"uiautomationcore.dll has no client");
   void* node = nullptr;
@@ -774,15 +703,13 @@ std::string ReadSpinner(HWND window) {
   Obj o;
   Obj failed;
   std::wstring unexpected;
-  for (const auto& property : kSpinnerProperties) {
+  for (const auto& property : properties) {
     VARIANT v;
     VariantInit(&v);
     const HRESULT result = uia.getPropertyValue(node, property.id, &v);
     std::string json;
     if (FAILED(result))
       failed.Str(property.key, Wide(HexResult(result)));
-    else if (v.vt == VT_R8)
-      o.Raw(property.key, NumberJson(v.dblVal));
     else if (UiaValueJson(v, uia.notSupported, json))
       o.Raw(property.key, json);
     else
@@ -792,6 +719,15 @@ std::string ReadSpinner(HWND window) {
   }
   uia.nodeRelease(node);
   return unexpected.empty() ? Ok(o.Raw("failed", failed.Json())) : Fail(unexpected);
+}
+
+std::string ReadElement(HWND window) { return ReadProperties(window, kUiaProperties); }
+std::string ReadSpinner(HWND window) { return ReadProperties(window, kSpinnerProperties); }
+
+std::string CmdUia(const Args& a) {
+  HWND h;
+  if (!ParseWindow(a, h)) return Fail(L"no such window");
+  return OnUiaThread(ReadElement, h);
 }
 
 std::string CmdSpinner(const Args& a) {
