@@ -17,8 +17,8 @@ if [ -z "${DISPLAY:-}" ]; then
 Built $exe ($flavour), but there is no display to show it on (DISPLAY is not set).
 To see it without a desktop, run it on a virtual screen and take a picture:
   VANTREL_WINE_ARCH=$flavour xvfb-run -a -s '-screen 0 1280x1024x24' bash -c \\
-    'bash tools/wine.sh $exe & sleep 5; import -window root vantrel.png; wait'
-(close it from another shell with: pkill -f Vantrel11.exe)
+    'bash tools/wine.sh $exe & sleep 5; import -window root vantrel.png; bash tools/wine.sh wineserver -k'
+(the last step ends the program with the Wine server of its own prefix)
 or copy $exe to a Windows machine and start it there.
 EOT
   exit 0
