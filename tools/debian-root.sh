@@ -42,16 +42,19 @@ root=${VANTREL_ROOTS:-$here/build}/debian-$release
 # What the Windows suites need, by its Debian 12 and 13 names alike.
 packages=(wine wine64 fonts-wine fonts-liberation xvfb xdotool x11-utils
           python3 cmake imagemagick locales procps e2fsprogs)
-# Where this host runs 32-bit programs, the 32-bit half of Wine comes too, so
-# that the 32-bit release is tested under this Wine as well. The host itself
-# decides, never a pretence (VANTREL_PRETEND_NO_32BIT): a run that only
-# pretends leaves the root as it is.
-architectures=amd64
-if env -u VANTREL_PRETEND_NO_32BIT bash "$here/tools/runs-32bit.sh" >/dev/null; then
-  architectures=amd64,i386
-  packages+=(wine32:i386)
+# The 32-bit half of Wine comes too, for the 32-bit release's suites: run
+# natively where the kernel runs 32-bit programs, through qemu-i386
+# otherwise (tools/emulation.sh). The root of the release whose qemu-user
+# the emulation takes also holds its qemu-i386, out of the package and not
+# installed (/opt/qemu-user).
+architectures=amd64,i386
+packages+=(wine32:i386)
+qemu=no qemu_hook=true
+if [ "$release" = "$QEMU_RELEASE" ]; then
+  qemu=yes
+  qemu_hook="APT_CONFIG=\"\$MMDEBSTRAP_APT_CONFIG\" bash '$here/tools/emulation.sh' fetch \"\$1/opt/qemu-user\""
 fi
-stamp_text="suite=$suite architectures=$architectures packages=${packages[*]} locale=ru_RU.UTF-8"
+stamp_text="suite=$suite architectures=$architectures packages=${packages[*]} locale=ru_RU.UTF-8 qemu-i386=$qemu"
 
 say() { echo "debian-root: $*" >&2; }
 fail() { echo "debian-root: $*" >&2; exit 1; }
@@ -170,12 +173,13 @@ except Exception as e:
              mmdebstrap --verbose --variant=apt --architectures="$1" --include="$2" \
                --customize-hook="sed -i \"s/^# *\\(ru_RU.UTF-8 UTF-8\\)/\\1/\" \"\$1/etc/locale.gen\"" \
                --customize-hook="chroot \"\$1\" locale-gen" \
+               --customize-hook="$6" \
                "$3" "$4" "deb $5 $3 main" 2>&1 |
              awk '\''/^(Get:|Fetched )/ { n++; if (n % 50 == 0 || /^Fetched /) print "debian-root:   " ($1 == "Fetched" ? $0 : n " packages fetched"); fflush(); next }
                   /^I: / { print "debian-root:   " substr($0, 4); fflush() }
                   /^E: / { print "debian-root: " $0; fflush() }'\'' >&2' \
-           _ "$architectures" "$(IFS=,; echo "${packages[*]}")" "$suite" "$work" "$mirror" ||
-       [ ! -x "$work/usr/bin/ctest" ]; then
+           _ "$architectures" "$(IFS=,; echo "${packages[*]}")" "$suite" "$work" "$mirror" "$qemu_hook" ||
+       [ ! -x "$work/usr/bin/ctest" ] || { [ "$qemu" = yes ] && [ ! -x "$work/opt/qemu-user/qemu-i386" ]; }; then
       fail "mmdebstrap could not make the root (see above); nothing was kept"
     fi
 

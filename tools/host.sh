@@ -4,9 +4,10 @@
 # two flavours from the same sources:
 #   win32  build/win    i686, the release
 #   win64  build/win64  x86_64, for hosts that run no 32-bit code
-# After `choose_flavours`, FLAVOURS lists the flavours this host runs (win64
-# always, win32 where a 32-bit program really starts) and NO_WIN32 says why
-# win32 is left out, or is empty.
+# After `choose_flavours`, FLAVOURS lists the flavours this host runs
+# natively (win64 always, win32 where a 32-bit program really starts) and
+# NO_WIN32 says why win32 is not among them, or is empty. `suite_plan` says
+# how the tests run each flavour, natively or through emulation.
 flavour_dir() {
   case $1 in
     win32) echo build/win ;;
@@ -36,6 +37,30 @@ choose_flavours() {
   FLAVOURS=win64
   if NO_WIN32=$(bash "$here/runs-32bit.sh"); then
     FLAVOURS="win32 win64"
+  fi
+}
+
+# How the tests run a flavour on this host: sets SUITE_RUN to native,
+# emulated or "left out", and SUITE_SAID to what the record says of it:
+# "natively", "through qemu-i386 10.0.13 (the kernel runs no 32-bit code)"
+# or why it is left out. win32 runs natively where the kernel runs 32-bit
+# programs, otherwise through qemu-i386 where an i386 program really runs
+# that way (tools/emulation.sh); the Debian 13 root that brings qemu-i386 to
+# a Debian 12 host must be made first.
+suite_plan() {
+  local here kernel emulation
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  SUITE_RUN=native SUITE_SAID=natively
+  [ "$1" = win32 ] || return 0
+  kernel=$(bash "$here/runs-32bit.sh") && return 0
+  if emulation=$(bash "$here/emulation.sh" check); then
+    SUITE_RUN=emulated
+    case $kernel in
+      *'the kernel refuses them'*) SUITE_SAID="through $emulation (the kernel runs no 32-bit code)" ;;
+      *) SUITE_SAID="through $emulation ($kernel)" ;;
+    esac
+  else
+    SUITE_RUN='left out' SUITE_SAID="$kernel, and $emulation"
   fi
 }
 
@@ -79,6 +104,10 @@ wine_release() {
 }
 
 debian_codename() { release_field "$1" codename; }
+
+# The release whose qemu-user (10.0, static binaries) runs the 32-bit
+# programs where the kernel runs none (tools/emulation.sh).
+QEMU_RELEASE=13
 
 # Every Wine of the table, "8 10", as VANTREL_WINES takes them.
 known_wines() {

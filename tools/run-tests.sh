@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the core natively, then each Windows flavour
 # with all its tests, run under each Wine (Debian 12's Wine 8 and Debian 13's
-# Wine 10) on a private Xvfb server where this host runs that flavour, then
+# Wine 10) on a private Xvfb server: natively, or the 32-bit release through
+# qemu-i386 where the kernel runs no 32-bit code (tools/emulation.sh), then
 # the likeness of the two flavours and last two builds of the release that
 # must be identical. Every flavour is built, so a
 # compile error in either fails the run on any host.
@@ -117,6 +118,19 @@ for wine in "${wines[@]}"; do
   echo "== Wine $wine: ${wine_name[$wine]}"
 done
 
+# One table says how each flavour runs under each Wine, decided once all
+# the Wines are set up (a Debian 12 host takes qemu-i386 from the Debian 13
+# root), printed here and kept in the record.
+declare -A how said
+echo "== how each flavour runs"
+for flavour in win32 win64; do
+  suite_plan "$flavour"
+  how[$flavour]=$SUITE_RUN said[$flavour]=$SUITE_SAID
+  for wine in "${wines[@]}"; do
+    echo "==   $flavour under ${wine_name[$wine]}: $SUITE_SAID"
+  done
+done
+
 parts=(native)
 for wine in "${wines[@]}"; do
   for flavour in win32 win64; do parts+=("$flavour under ${wine_name[$wine]}"); done
@@ -136,7 +150,7 @@ record() {  # part, result: passed, failed[: why], left out: why, not run[: why]
 build() {  # the Makefile's target for one build folder
   in_group "${MAKE:-make}" --no-print-directory -o deps "$1"
 }
-runs_here() { [[ " $FLAVOURS " = *" $1 "* ]]; }
+runs_here() { [ "${how[$1]}" != 'left out' ]; }
 each_wine_part() {  # flavour, result: records it under every Wine
   local wine
   for wine in "${wines[@]}"; do record "$1 under ${wine_name[$wine]}" "$2"; done
@@ -153,8 +167,7 @@ else
   record native failed
 fi
 
-echo "== Windows flavours to test: $FLAVOURS"
-[ -z "$NO_WIN32" ] || echo "== win32 (i686) built with its tests but left out: $NO_WIN32"
+[ "${how[win32]}" != 'left out' ] || echo "== win32 (i686) built with its tests but left out: ${said[win32]}"
 built=()
 for flavour in win32 win64; do
   dir=$(flavour_dir "$flavour")
@@ -164,7 +177,7 @@ for flavour in win32 win64; do
     continue
   fi
   built+=("$flavour")
-  runs_here "$flavour" || each_wine_part "$flavour" "left out: $NO_WIN32"
+  runs_here "$flavour" || each_wine_part "$flavour" "left out: ${said[$flavour]}"
 done
 
 for wine in "${wines[@]}"; do
@@ -190,7 +203,13 @@ for wine in "${wines[@]}"; do
     # ctest's pipe open for as long as the server lives.
     # A WINEPREFIX given from outside is the stem of the prefixes, one per
     # Wine and flavour.
-    if in_group bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
+    # An emulated suite runs whole in the emulation's namespace: Wine's
+    # 32-bit processes go to qemu-i386, everything else runs as it is.
+    runner=() manner=
+    if [ "${how[$flavour]}" = emulated ]; then
+      runner=(bash tools/emulation.sh run) manner=", ${said[$flavour]}"
+    fi
+    if in_group "${runner[@]}" bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
          WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
          bash tools/xvfb.sh bash -c '
            end_server() {  # the Wine server of one prefix, ended within a bound
@@ -214,9 +233,9 @@ for wine in "${wines[@]}"; do
              [ ! -d "$other" ] || WINEPREFIX=${other%/} bash tools/wine.sh wineserver -w
            done
            exit $status' _ "$(flavour_dir "$flavour")"; then
-      record "$part" passed
+      record "$part" "passed$manner"
     else
-      record "$part" failed
+      record "$part" "failed$manner"
     fi
     echo "== $part: ${result[$part]} in $((SECONDS - start)) s"
   done

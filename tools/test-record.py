@@ -9,8 +9,10 @@ says of it.
         given. With --again, RECORD is of this run: its commit, changes and
         date stay, and changes become "changed during the run" when the
         sources are no longer those it began with.
-        A RESULT is "passed", "failed[: why]", "left out: why", "not run[: why]"
-        or "not finished" (the run stopped in that part).
+        A RESULT is "passed[, how]", "failed[, how][: why]", "left out: why",
+        "not run[: why]" or "not finished" (the run stopped in that part); how
+        a suite ran when not natively, as "passed, through qemu-i386 10.0.13
+        (the kernel runs no 32-bit code)".
     test-record.py release RECORD OUT
         (tools/dist.sh) writes OUT, the release's TESTED.txt: the record when
         it is of these very sources, else that nothing was tested on them;
@@ -113,7 +115,7 @@ def release(tree, record, out):
         else:
             out.write_text(f'{HEADER}\n{text}', encoding='utf-8')
             for name, result in fields.items():
-                if name not in ABOUT and result != 'passed':
+                if name not in ABOUT and result != 'passed' and not result.startswith('passed, '):
                     print(f'dist: {name} did not pass its tests on these sources: {result}', file=sys.stderr)
             return
     out.write_text(f'Nothing was tested on {these}: {why}.\n', encoding='utf-8')

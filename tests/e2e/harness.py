@@ -395,6 +395,10 @@ class Inspector:
     def kill(self, pid):
         return self.ask("kill %d" % pid).get("ok", False)
 
+    def process(self, pid):
+        """What code the process runs: machine (of its image), wow64, system."""
+        return self.must("process %d" % pid)
+
     def close(self):
         if self.proc.poll() is None:
             try:

@@ -29,6 +29,20 @@ class StartupTest(harness.E2ETestCase):
         self.assertEqual(rect["left"], max(0, (m["virtual_width"] - width) // 2))
         self.assertEqual(rect["top"], max(0, (m["virtual_height"] - height) // 2))
 
+    def test_the_program_runs_the_code_of_its_flavour(self):
+        """The suite tests the program it names, as the system sees it: the
+        32-bit release's process runs an i386 image in a 32-bit prefix, so
+        i386 code ran (natively or emulated); the 64-bit one an amd64 image,
+        not under WoW64."""
+        expected = {
+            "win32": {"machine": "i386", "wow64": False, "system": "x86"},
+            "win64": {"machine": "amd64", "wow64": False, "system": "amd64"},
+        }[os.environ["VANTREL_WINE_ARCH"]]
+        app = self.start_app()
+        process = app.insp.process(app.pid)
+        self.assertEqual({key: process[key] for key in expected}, expected)
+        self.assertTrue(process["image"].lower().endswith(os.path.basename(app.exe).lower()), process["image"])
+
     def test_in_a_new_wine_prefix_it_takes_typed_text_generates_and_shows_its_help(self):
         """As a user who starts it from a file manager, in a Wine prefix with
         none of the project's settings and fonts, under a Russian locale: a

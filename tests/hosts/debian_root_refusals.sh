@@ -124,6 +124,12 @@ for program in /bin/bash /usr/bin/env /usr/bin/sleep; do
   done
 done
 printf '#!/bin/sh\n' >"$work/usr/bin/ctest"
+# What the root's hook takes out of qemu-user, where it is asked for.
+if printf '%s\n' "$@" | grep -q "emulation.sh' fetch"; then
+  mkdir -p "$work/opt/qemu-user"
+  printf '#!/bin/sh\n' >"$work/opt/qemu-user/qemu-i386"
+  chmod +x "$work/opt/qemu-user/qemu-i386"
+fi
 cat >"$work/usr/lib/wine/wine64" <<'WINE'
 #!/bin/bash
 if [ "${VANTREL_STANDIN_HOLD:-}" = wine ]; then exec -a "$VANTREL_STANDIN_TOKEN" sleep 100000; fi
@@ -305,6 +311,8 @@ check "both name the root" [ "$(cat "$tmp/out1" "$tmp/out2" | sort -u)" = "$root
 check "which was made once" [ "$(wc -l <"$tmp/count")" = 1 ]
 check "and is whole" whole_if_trusted
 check "and trusted" [ -e "$roots/debian-13/.vantrel-root" ]
+check "with the qemu-i386 of its qemu-user, the one the emulation takes" \
+  [ -x "$roots/debian-13/opt/qemu-user/qemu-i386" ]
 check "and nothing is mounted" no_mounts
 
 # Using the root that exists: the same refusals as making one.

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Which Windows flavours the scripts run: win64 on every host, win32 only
-# where a 32-bit program really starts, and a reason whenever it does not.
+# Which Windows flavours the scripts run natively: win64 on every host, win32
+# only where a 32-bit program really starts, and a reason whenever it does
+# not; and how the tests run each: natively, through emulation where the
+# kernel runs no 32-bit code and qemu-i386 really runs one, or left out with
+# every reason.
 set -u
 cd "$(dirname "$0")/../.."
 # Set here only where a host without 32-bit code is walked, not taken from
@@ -32,6 +35,37 @@ if [ "$expected" = 0 ]; then
 else
   check "win64 alone runs here" [ "${chosen%%|*}" = win64 ]
   check "and the reason is said" one_line "${chosen#*|}"
+fi
+# How the tests run each flavour.
+plan() { (. tools/host.sh; suite_plan "$1"; echo "$SUITE_RUN|$SUITE_SAID"); }
+check "win64 runs natively everywhere" [ "$(plan win64)" = 'native|natively' ]
+if emulation=$(bash tools/emulation.sh check); then emulates=1; else emulates=; fi
+planned=$(VANTREL_PRETEND_NO_32BIT=1 plan win32)
+pretended=$(VANTREL_PRETEND_NO_32BIT=1 bash tools/runs-32bit.sh)
+if [ -n "$emulates" ]; then
+  check "without 32-bit code win32 runs through qemu-i386, saying why" \
+    [ "$planned" = "emulated|through $emulation ($pretended)" ]
+else
+  check "without 32-bit code or emulation win32 is left out with both reasons" \
+    [ "$planned" = "left out|$pretended, and $emulation" ]
+fi
+planned=$(plan win32)
+if [ "$expected" = 0 ]; then
+  check "here win32 runs natively" [ "$planned" = 'native|natively' ]
+elif [ -n "$emulates" ]; then
+  check "here win32 runs through qemu-i386, as the kernel runs no 32-bit code" \
+    [ "$planned" = "emulated|through $emulation (the kernel runs no 32-bit code)" ]
+else
+  check "here win32 is left out, saying why in one line" one_line "${planned#left out|}"
+fi
+# Where the emulation has no qemu-i386: a host of another release than the
+# one whose qemu-user it takes, with no root of that release made.
+if [ "$(. tools/host.sh; host_debian_release)" != "$(. tools/host.sh; echo "$QEMU_RELEASE")" ]; then
+  empty=$(mktemp -d)
+  planned=$(VANTREL_ROOTS=$empty VANTREL_PRETEND_NO_32BIT=1 plan win32)
+  rmdir "$empty"
+  check "with no qemu-i386 to be had win32 is left out, saying so" \
+    grep -q '^left out|.*, and no qemu-i386 to be had: it comes from the Debian [0-9]* root, which is not made' <<<"$planned"
 fi
 for f in win32 win64; do
   check "$f has a build folder" [ -n "$(. tools/host.sh; flavour_dir $f)" ]

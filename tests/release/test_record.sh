@@ -62,6 +62,15 @@ check "a release carries it" copied
 check "and says that win32 was left out, and why" says "win32 did not pass its tests on these sources: left out: $no32"
 check "but not that win64 did not pass" bash -c '! grep -q win64 "$1"' _ "$said"
 
+# The same host running win32 through emulation: a pass, saying how.
+emulated='passed, through qemu-i386 10.0.13 (the kernel runs no 32-bit code)'
+write --no-32bit "$no32" "$record" native=passed "win32=$emulated" 'win64=failed, through nothing: why'
+check "an emulated pass is recorded with how it ran" has "win32: $emulated" "$record"
+release
+check "a release carries it" copied
+check "and counts it as passed" bash -c '! grep -q win32 "$1"' _ "$said"
+check "but a failure is not taken for a pass by its words" says 'win64 did not pass its tests on these sources: failed, through nothing: why'
+
 # Sources with uncommitted changes: the record holds for those changes only.
 echo changed >"$tree/a.txt"
 write "$record" native=passed

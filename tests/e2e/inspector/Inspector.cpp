@@ -435,6 +435,66 @@ std::string CmdKill(const Args& a) {
   return done ? Ok(Obj()) : Fail(L"TerminateProcess failed");
 }
 
+// What code a process runs, as the system tells it: the machine its
+// program's image is made for, read from the image file's header, whether
+// it runs under WoW64 (a 32-bit program on a 64-bit system) and the
+// system's own architecture: process <pid>.
+const wchar_t* MachineName(WORD machine) {
+  switch (machine) {
+    case IMAGE_FILE_MACHINE_I386: return L"i386";
+    case IMAGE_FILE_MACHINE_AMD64: return L"amd64";
+    default: return L"other";
+  }
+}
+
+const wchar_t* ArchitectureName(WORD architecture) {
+  switch (architecture) {
+    case PROCESSOR_ARCHITECTURE_INTEL: return L"x86";
+    case PROCESSOR_ARCHITECTURE_AMD64: return L"amd64";
+    default: return L"other";
+  }
+}
+
+bool ImageMachine(const wchar_t* path, WORD& machine) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_FILE_HEADER header{};
+  DWORD signature = 0, got = 0;
+  bool read = ReadFile(file, &dos, sizeof dos, &got, nullptr) && got == sizeof dos &&
+              dos.e_magic == IMAGE_DOS_SIGNATURE && SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+              ReadFile(file, &signature, sizeof signature, &got, nullptr) && got == sizeof signature &&
+              signature == IMAGE_NT_SIGNATURE && ReadFile(file, &header, sizeof header, &got, nullptr) &&
+              got == sizeof header;
+  CloseHandle(file);
+  machine = header.Machine;
+  return read;
+}
+
+std::string CmdProcess(const Args& a) {
+  long long pid = 0;
+  if (!ParseNumber(a, pid)) return Fail(L"usage: process <pid>");
+  HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+  if (!p) return Fail(L"no such process");
+  wchar_t path[MAX_PATH * 2];
+  DWORD size = DWORD(std::size(path));
+  BOOL wow64 = FALSE;
+  bool named = QueryFullProcessImageNameW(p, 0, path, &size);
+  bool asked = IsWow64Process(p, &wow64);
+  CloseHandle(p);
+  WORD machine = 0;
+  if (!named || !ImageMachine(path, machine)) return Fail(L"the process's image cannot be read");
+  if (!asked) return Fail(L"IsWow64Process failed");
+  SYSTEM_INFO system{};
+  GetNativeSystemInfo(&system);
+  return Ok(Obj()
+                .Str("image", path)
+                .Str("machine", MachineName(machine))
+                .Bool("wow64", wow64)
+                .Str("system", ArchitectureName(system.wProcessorArchitecture)));
+}
+
 // Sends a message to another process's window, as Windows itself would
 // (the end of a session, a restore from the taskbar): send <hwnd> <msg> <wparam> <lparam>.
 std::string CmdSend(const Args& a) {
@@ -747,7 +807,7 @@ const Command kCommands[] = {
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
     {L"object", CmdObject},   {L"at", CmdAt},               {L"uia", CmdUia},
-    {L"spinner", CmdSpinner},
+    {L"spinner", CmdSpinner}, {L"process", CmdProcess},
 };
 
 // ---- the loop ---------------------------------------------------------------

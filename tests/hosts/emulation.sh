@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The emulation of 32-bit programs (tools/emulation.sh): an i386 program
+# runs through it, its registration lives only in a user namespace of its
+# own, and the host's binfmt_misc and mount table are the same before, while
+# and after it runs, also when it is stopped (INT or TERM) at any point: no
+# process and no mount of it is left.
+# The probes are tiny static i386 programs (tools/i386-probe.py), so this
+# needs no 32-bit library. Exit 77 (skipped) where there is no qemu-i386.
+set -u
+top=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$top"
+passed=0 failed=0
+check() {  # name, then the command that must succeed
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
+}
+if ! qemu=$(bash tools/emulation.sh qemu); then
+  echo "skipped: $qemu"
+  exit 77
+fi
+qemu=$(realpath "$qemu")
+tmp=$(mktemp -d); trap 'rm -rf --one-file-system "$tmp"' EXIT
+python3 tools/i386-probe.py exit "$tmp/exit32"
+python3 tools/i386-probe.py wait "$tmp/waits"
+
+# What the host shows of its mounts and of binfmt_misc.
+host_state() {
+  findmnt --raw --noheadings --output TARGET,SOURCE,FSTYPE,OPTIONS --kernel
+  echo "binfmt_misc holds: $(ls -A /proc/sys/fs/binfmt_misc 2>&1 | tr '\n' ' ')"
+}
+before=$(host_state)
+same_as_before() { [ "$(host_state)" = "$before" ]; }
+
+# Within a bound, so that a stop that is never heeded fails the test rather
+# than hanging it.
+wait_until() {
+  local _
+  for _ in $(seq 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+"$tmp/exit32" 2>/dev/null; natively=$?
+if bash tools/runs-32bit.sh >/dev/null; then
+  check "where the kernel runs 32-bit programs the probe runs natively" [ "$natively" = 32 ]
+else
+  check "where the kernel runs none the probe is refused" [ "$natively" = 126 ]
+fi
+bash tools/emulation.sh run "$tmp/exit32"
+check "through the emulation the i386 probe runs and ends with its exit code" [ "$?" = 32 ]
+said=$(bash tools/emulation.sh check)
+check "the check names qemu-i386 and its version" grep -qx 'qemu-i386 [0-9][0-9.]*' <<<"$said"
+inside=$(bash tools/emulation.sh run cat /proc/sys/fs/binfmt_misc/vantrel-i386)
+check "the registration is there inside, with F (qemu-i386 opened at once)" \
+  grep -qx 'flags: F' <<<"$inside"
+check "and names this qemu-i386" grep -qxF "interpreter $qemu" <<<"$inside"
+check "the host's mounts and binfmt_misc are as before" same_as_before
+
+# Stopped while the i386 program waits, and at its very start: the stop
+# goes to the whole process group, as a Ctrl+C or a stopped run sends it.
+session_processes() { ps -o pid= -s "$1" | grep -v "^ *$$\$" | tr -d ' ' | grep . ; }
+none_left() { ! session_processes "$1" >/dev/null; }
+qemu_runs() {
+  local pid
+  for pid in $(session_processes "$1"); do
+    [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$qemu" ] && return 0
+  done
+  return 1
+}
+for signal in INT TERM; do
+  for when in waiting starting; do
+    setsid bash tools/emulation.sh run "$tmp/waits" </dev/null &
+    session=$!
+    if [ "$when" = waiting ]; then
+      check "$signal while waiting: the i386 program runs in qemu-i386" wait_until qemu_runs "$session"
+      check "$signal while waiting: the host's mounts and binfmt_misc stay as before" same_as_before
+    fi
+    kill -"$signal" -- -"$session"
+    wait "$session" 2>/dev/null
+    check "$signal while $when: nothing of the emulation is left running" wait_until none_left "$session"
+    check "$signal while $when: the host's mounts and binfmt_misc are as before" same_as_before
+  done
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

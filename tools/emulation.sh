@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# 32-bit (i386) programs on a host whose kernel runs none: each goes to
+# qemu-i386's user emulation, registered in the binfmt_misc of a user
+# namespace of our own. Since Linux 6.7 every user namespace may mount a
+# binfmt_misc instance of its own, so the host's stays as it was: neither
+# mounted nor registered in, and nothing of it outlives the namespace.
+#
+#   emulation.sh qemu           prints the path of a static qemu-i386, or exits 1
+#                               saying in one line why there is none
+#   emulation.sh check          exits 0 printing "qemu-i386 VERSION" where an i386
+#                               program really runs through it here; else exits 1
+#                               saying in one line why not
+#   emulation.sh run COMMAND... runs COMMAND in such a namespace (the caller checks first)
+#   emulation.sh fetch DIR      takes qemu-i386 out of the qemu-user package that apt
+#                               offers into DIR, without installing the package
+#
+# qemu-i386 is Debian 13's (QEMU_RELEASE in tools/host.sh), whose binaries
+# are static: on a Debian 13 host it comes from the host's own package, on
+# another host from the project's Debian 13 root (tools/debian-root.sh puts
+# it there). Debian 12's costs about a minute of CPU for each Wine process.
+# The package is never installed: its trigger would have the host's systemd
+# load every registration of /usr/lib/binfmt.d.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$here/tools/host.sh"
+
+# The i386 ELF magic and mask of qemu's own binfmt.d entry: executables and
+# shared objects for the 80386. F opens qemu-i386 at registration, so it is
+# found from inside a root as well.
+magic='\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+mask='\xff\xff\xff\xff\xff\xfe\xfe\xfc\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+
+fetch() {
+  local dir=$1 download
+  mkdir -p "$dir"
+  download=$(mktemp -d "$dir/.download.XXXXXX")
+  if ! (cd "$download" && apt-get download -q qemu-user >/dev/null 2>&1); then
+    rm -rf --one-file-system "$download"
+    echo "emulation: apt could not download qemu-user" >&2
+    return 1
+  fi
+  dpkg-deb --fsys-tarfile "$download"/qemu-user_*.deb | tar -x -O ./usr/bin/qemu-i386 >"$download/qemu-i386"
+  chmod 755 "$download/qemu-i386"
+  mv -f "$download/qemu-i386" "$dir/qemu-i386"
+  rm -rf --one-file-system "$download"
+}
+
+# Where qemu-i386 is, taken from the host's package or the root; nothing is
+# made or downloaded but on a Debian 13 host, into build/qemu-user.
+qemu() {
+  local release root
+  release=$(host_debian_release || true)
+  if [ "$release" = "$QEMU_RELEASE" ]; then
+    root=$here/build/qemu-user
+    [ -x "$root/qemu-i386" ] || fetch "$root" 2>/dev/null || {
+      echo "no qemu-i386 to be had: apt could not download Debian $QEMU_RELEASE's qemu-user"
+      return 1
+    }
+    echo "$root/qemu-i386"
+    return 0
+  fi
+  root=${VANTREL_ROOTS:-$here/build}/debian-$QEMU_RELEASE
+  if [ -x "$root/opt/qemu-user/qemu-i386" ]; then
+    echo "$root/opt/qemu-user/qemu-i386"
+    return 0
+  fi
+  echo "no qemu-i386 to be had: it comes from the Debian $QEMU_RELEASE root, which is not made (a run with its Wine, VANTREL_WINES=$(release_field "$QEMU_RELEASE" wine), makes it)"
+  return 1
+}
+
+run() {
+  local qemu
+  qemu=$(qemu) || { echo "emulation: $qemu" >&2; return 1; }
+  # unshare heeds neither INT nor TERM: a stop of this script kills it, and
+  # with it its PID namespace, all that runs there and every mount of it.
+  unshare --user --map-root-user --mount --propagation private --pid --fork --kill-child --mount-proc bash -c '
+    set -e
+    mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+    printf "%s" ":vantrel-i386:M::$1:$2:$3:F" >/proc/sys/fs/binfmt_misc/register
+    shift 3
+    exec "$@"' _ "$magic" "$mask" "$qemu" "$@" <&0 &
+  local namespaces=$!
+  for signal in INT TERM HUP; do
+    trap "kill -KILL $namespaces 2>/dev/null; wait $namespaces; trap - $signal; kill -$signal \$\$" "$signal"
+  done
+  wait "$namespaces"
+}
+
+check() {
+  local qemu probe status=0 said
+  qemu=$(qemu) || { echo "$qemu"; return 1; }
+  probe=$(mktemp)
+  python3 "$here/tools/i386-probe.py" exit "$probe"
+  said=$(run "$probe" 2>&1) || status=$?
+  rm -f "$probe"
+  if [ "$status" != 32 ]; then
+    if [ "$(printf '%s\n' "$(uname -r)" 6.7 | sort -V | head -1)" != 6.7 ]; then
+      echo "no emulation: Linux $(uname -r) gives no user namespace a binfmt_misc of its own (6.7 and later do)"
+    elif ! unshare --user --map-root-user true 2>/dev/null; then
+      echo "no emulation: unshare of a user namespace is refused here"
+    else
+      echo "no emulation: an i386 program did not run through $qemu (${said:-exit $status})"
+    fi
+    return 1
+  fi
+  "$qemu" --version | sed -n '1s/^qemu-i386 version \([^ ]*\).*/qemu-i386 \1/p'
+}
+
+case ${1:-} in
+  qemu) qemu ;;
+  check) check ;;
+  run) shift; run "$@" ;;
+  fetch) fetch "${2:?usage: emulation.sh fetch DIR}" ;;
+  *) echo "usage: emulation.sh qemu|check|run COMMAND...|fetch DIR" >&2; exit 2 ;;
+esac
