@@ -68,21 +68,24 @@ qemu() {
   return 1
 }
 
+namespaces=
 run() {
-  local qemu
+  local qemu signal
   qemu=$(qemu) || { echo "emulation: $qemu" >&2; return 1; }
   # unshare heeds neither INT nor TERM: a stop of this script kills it, and
   # with it its PID namespace, all that runs there and every mount of it.
+  # The traps come first, so that no stop finds the namespace without them.
+  for signal in INT TERM HUP; do
+    trap "[ -z \"\$namespaces\" ] || { kill -KILL \$namespaces 2>/dev/null; wait \$namespaces 2>/dev/null; }
+          trap - $signal; kill -$signal \$\$" "$signal"
+  done
   unshare --user --map-root-user --mount --propagation private --pid --fork --kill-child --mount-proc bash -c '
     set -e
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
     printf "%s" ":vantrel-i386:M::$1:$2:$3:F" >/proc/sys/fs/binfmt_misc/register
     shift 3
     exec "$@"' _ "$magic" "$mask" "$qemu" "$@" <&0 &
-  local namespaces=$!
-  for signal in INT TERM HUP; do
-    trap "kill -KILL $namespaces 2>/dev/null; wait $namespaces; trap - $signal; kill -$signal \$\$" "$signal"
-  done
+  namespaces=$!
   wait "$namespaces"
 }
 

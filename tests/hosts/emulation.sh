@@ -19,7 +19,12 @@ if ! qemu=$(bash tools/emulation.sh qemu); then
   exit 77
 fi
 qemu=$(realpath "$qemu")
-tmp=$(mktemp -d); trap 'rm -rf --one-file-system "$tmp"' EXIT
+tmp=$(mktemp -d) session=
+# A test stopped half-way ends the emulation it started. Only the test
+# itself: a job stopped before it became the emulation would run it too.
+trap '[ "$BASHPID" = $$ ] || exit
+      [ -z "$session" ] || kill -KILL -- -"$session" 2>/dev/null
+      rm -rf --one-file-system "$tmp"' EXIT
 python3 tools/i386-probe.py exit "$tmp/exit32"
 python3 tools/i386-probe.py wait "$tmp/waits"
 
@@ -60,26 +65,32 @@ check "the host's mounts and binfmt_misc are as before" same_as_before
 
 # Stopped while the i386 program waits, and at its very start: the stop
 # goes to the whole process group, as a Ctrl+C or a stopped run sends it.
-session_processes() { ps -o pid= -s "$1" | grep -v "^ *$$\$" | tr -d ' ' | grep . ; }
-none_left() { ! session_processes "$1" >/dev/null; }
+# The emulation is a process group of its own, as a job under a terminal is
+# (job control: its INT is not ignored, as a background command's is).
+group_processes() { ps -eo pid=,pgid= | awk -v group="$1" '$2 == group { print $1 }' | grep . ; }
+none_left() { ! group_processes "$1" >/dev/null; }
 qemu_runs() {
   local pid
-  for pid in $(session_processes "$1"); do
+  for pid in $(group_processes "$1"); do
     [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$qemu" ] && return 0
   done
   return 1
 }
 for signal in INT TERM; do
   for when in waiting starting; do
-    setsid bash tools/emulation.sh run "$tmp/waits" </dev/null &
+    set -m
+    bash tools/emulation.sh run "$tmp/waits" </dev/null &
     session=$!
+    set +m
     if [ "$when" = waiting ]; then
-      check "$signal while waiting: the i386 program runs in qemu-i386" wait_until qemu_runs "$session"
+      check "$signal while waiting: the i386 program runs in qemu-i386" wait_until qemu_runs "$session" ||
+        ps -o pid,pgid,stat,args -g "$session"
       check "$signal while waiting: the host's mounts and binfmt_misc stay as before" same_as_before
     fi
     kill -"$signal" -- -"$session"
     wait "$session" 2>/dev/null
     check "$signal while $when: nothing of the emulation is left running" wait_until none_left "$session"
+    session=
     check "$signal while $when: the host's mounts and binfmt_misc are as before" same_as_before
   done
 done
