@@ -68,17 +68,42 @@ qemu() {
   return 1
 }
 
-namespaces=
+namespaces= helper= talk=
+# What a stop or the end leaves: nothing of the namespace, the helper or
+# its folder.
+end_run() {
+  if [ -n "$namespaces" ]; then
+    kill -KILL "$namespaces" 2>/dev/null || true
+    wait "$namespaces" 2>/dev/null || true
+  fi
+  if [ -n "$helper" ]; then
+    kill "$helper" 2>/dev/null || true
+    wait "$helper" 2>/dev/null || true
+  fi
+  [ -z "$talk" ] || rm -rf --one-file-system "$talk"
+}
+# unshare heeds neither INT nor TERM: a stop of this script kills it, and
+# with it its PID namespace, all that runs there and every mount of it. The
+# traps are set before anything starts, so that no stop finds a part of the
+# run without them.
+for signal in INT TERM HUP; do
+  trap "end_run; trap - $signal; kill -$signal \$\$" "$signal"
+done
 run() {
-  local qemu signal
+  local qemu status=0
   qemu=$(qemu) || { echo "emulation: $qemu" >&2; return 1; }
-  # unshare heeds neither INT nor TERM: a stop of this script kills it, and
-  # with it its PID namespace, all that runs there and every mount of it.
-  # The traps come first, so that no stop finds the namespace without them.
-  for signal in INT TERM HUP; do
-    trap "[ -z \"\$namespaces\" ] || { kill -KILL \$namespaces 2>/dev/null; wait \$namespaces 2>/dev/null; }
-          trap - $signal; kill -$signal \$\$" "$signal"
+  # What needs the host's own namespace is asked of a helper outside it
+  # (tools/write-protect.py), on a socket in a folder of the work tree, which
+  # a Debian root shares at the same path.
+  mkdir -p "$here/build"
+  talk=$(mktemp -d "$here/build/.emulation.XXXXXX")
+  python3 "$here/tools/write-protect.py" "$talk/write-protect" &
+  helper=$!
+  until [ -S "$talk/write-protect" ]; do
+    kill -0 "$helper" 2>/dev/null || { echo "emulation: the write-protect helper did not start" >&2; end_run; return 1; }
+    sleep 0.05
   done
+  VANTREL_WRITE_PROTECT=$talk/write-protect \
   unshare --user --map-root-user --mount --propagation private --pid --fork --kill-child --mount-proc bash -c '
     set -e
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
@@ -86,7 +111,10 @@ run() {
     shift 3
     exec "$@"' _ "$magic" "$mask" "$qemu" "$@" <&0 &
   namespaces=$!
-  wait "$namespaces"
+  wait "$namespaces" || status=$?
+  namespaces=
+  end_run
+  return $status
 }
 
 check() {

@@ -34,6 +34,7 @@ import os
 import re
 import select
 import shutil
+import socket
 import subprocess
 import tempfile
 import time
@@ -74,6 +75,16 @@ def read_ids(path=None):
             if m:
                 ids[m.group(1)] = int(m.group(2))
     return ids
+
+
+def write_protect(flag, path):
+    """Asks the helper outside the emulation's user namespace to set ("+i")
+    or clear ("-i") a file's immutable flag; its answer, "ok" or why not."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as helper:
+        helper.connect(os.environ["VANTREL_WRITE_PROTECT"])
+        helper.sendall(("%s %s" % (flag, os.path.abspath(path))).encode("utf-8", "surrogateescape"))
+        helper.shutdown(socket.SHUT_WR)
+        return helper.recv(65536).decode("utf-8", "surrogateescape")
 
 
 def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.05):

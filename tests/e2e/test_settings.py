@@ -52,8 +52,12 @@ class SettingsTest(harness.E2ETestCase):
 
     def write_protect(self, path):
         """Makes a folder or file refuse writing, also to root, until the end
-        of the test."""
-        if os.geteuid() == 0:
+        of the test. In the emulation's user namespace, where chattr is
+        refused, the helper outside it sets the flag."""
+        if os.environ.get("VANTREL_WRITE_PROTECT"):
+            self.assertEqual(harness.write_protect("+i", path), "ok")
+            self.addCleanup(harness.write_protect, "-i", path)
+        elif os.geteuid() == 0:
             done = subprocess.run(["chattr", "+i", path], capture_output=True, text=True)
             if done.returncode != 0:
                 self.skipTest("cannot write-protect %s here: %s" % (path, done.stderr.strip()))

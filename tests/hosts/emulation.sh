@@ -63,6 +63,21 @@ check "the registration is there inside, with F (qemu-i386 opened at once)" \
 check "and names this qemu-i386" grep -qxF "interpreter $qemu" <<<"$inside"
 check "the host's mounts and binfmt_misc are as before" same_as_before
 
+# chattr is refused in the namespace; the helper outside it write-protects
+# a file for a test there, and lifts it again.
+echo before >"$tmp/file"
+bash tools/emulation.sh run bash -c '
+  ask() { python3 -c "import sys; sys.path.insert(0, \"tests/e2e\"); import harness; print(harness.write_protect(*sys.argv[1:]))" "$@"; }
+  chattr +i "$1" 2>/dev/null && echo "chattr worked inside"
+  ask +i "$1"
+  { echo inside >"$1"; } 2>/dev/null && echo "written while protected"
+  ask -i "$1"
+  echo after >"$1"' _ "$tmp/file" >"$tmp/said"
+check "inside, the helper write-protects the file and lifts it again" [ "$(cat "$tmp/said")" = $'ok\nok' ]
+check "and the file was written only once lifted" [ "$(cat "$tmp/file")" = after ]
+leftovers() { ! compgen -G "$top/build/.emulation.*" >/dev/null; }
+check "the helper's folder is gone" leftovers
+
 # Stopped while the i386 program waits, and at its very start: the stop
 # goes to the whole process group, as a Ctrl+C or a stopped run sends it.
 # The emulation is a process group of its own, as a job under a terminal is
@@ -87,11 +102,15 @@ for signal in INT TERM; do
         ps -o pid,pgid,stat,args -g "$session"
       check "$signal while waiting: the host's mounts and binfmt_misc stay as before" same_as_before
     fi
+    # The job's group is made as it starts: a signal sent before would be lost.
+    wait_until group_processes "$session" >/dev/null
     kill -"$signal" -- -"$session"
+    check "$signal while $when: the emulation ends" wait_until bash -c '! kill -0 "$1" 2>/dev/null' _ "$session"
     wait "$session" 2>/dev/null
     check "$signal while $when: nothing of the emulation is left running" wait_until none_left "$session"
     session=
     check "$signal while $when: the host's mounts and binfmt_misc are as before" same_as_before
+    check "$signal while $when: the helper's folder is gone" leftovers
   done
 done
 
