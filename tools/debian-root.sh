@@ -158,13 +158,13 @@ except Exception as e:
     esac
 
     free_kib=$(df -Pk "$(dirname "$root")" | awk 'NR == 2 {print $4}')
-    need_kib=$((3 * 1024 * 1024))
+    need_kib=$((4 * 1024 * 1024))
     [ "$free_kib" -ge "$need_kib" ] ||
-      fail "the root needs about 1.5 GB and its making 3 GB free in $(dirname "$root"); only $((free_kib / 1024)) MB are free. Make room, or $skip"
+      fail "the root needs about 2.2 GB and its making 4 GB free in $(dirname "$root"); only $((free_kib / 1024)) MB are free. Make room, or $skip"
     can_unshare || fail "$unshare_refused"
     command -v mmdebstrap >/dev/null || fail "mmdebstrap is missing: run 'make deps' (tools/install-deps.sh) first"
 
-    say "step 2/4: downloading and unpacking $suite with ${packages[*]} (about 3 minutes, 1.5 GB)"
+    say "step 2/4: downloading and unpacking $suite with ${packages[*]} (about 3 to 5 minutes, 2.2 GB)"
     # apt's own lines show the download: one line for each package fetched
     # and a total at the end; the rest of mmdebstrap's talk is kept out of
     # the way. The filter runs in the namespaces too, and ends with them.
