@@ -39,17 +39,18 @@ in_group() {
   child=
   return $status
 }
-end_group() {
-  kill -TERM -- -"$child" 2>/dev/null || return 0
+end_group() {  # the process group led by $1
+  kill -TERM -- -"$1" 2>/dev/null || return 0
   # Waits while the group lives (a root's making tidies up first); the bound
   # only keeps a process that heeds no TERM from hanging the stop.
   for _ in $(seq 600); do
-    kill -0 -- -"$child" 2>/dev/null || break
+    kill -0 -- -"$1" 2>/dev/null || break
     sleep 0.1
   done
-  kill -KILL -- -"$child" 2>/dev/null || true
-  wait "$child" 2>/dev/null || true
+  kill -KILL -- -"$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }
+declare -A running  # the suites under way: their group's leader, and what they test
 host_prefixes=()
 end_host_wines() {
   local prefix other
@@ -63,7 +64,8 @@ end_host_wines() {
 stop() {
   trap '' INT TERM HUP
   echo "run-tests: stopped by SIG$1; ending what this run started" >&2
-  [ -z "$child" ] || end_group
+  [ -z "$child" ] || end_group "$child"
+  for suite in "${!running[@]}"; do end_group "$suite"; done
   end_host_wines
   trap - "$1"
   kill -"$1" $$
@@ -180,65 +182,100 @@ for flavour in win32 win64; do
   runs_here "$flavour" || each_wine_part "$flavour" "left out: ${said[$flavour]}"
 done
 
-for wine in "${wines[@]}"; do
-  release=${wine_from[$wine]}
-  for flavour in "${built[@]}"; do
-    runs_here "$flavour" || continue
-    part="$flavour under ${wine_name[$wine]}"
-    if [ -n "${wine_broken[$wine]:-}" ]; then
-      record "$part" "failed: ${wine_broken[$wine]}"
-      continue
-    fi
-    echo "== $part: tests"
-    record "$part" 'not finished'
-    start=$SECONDS
-    # Wine's desktop lives as long as its wineserver and stays on the display
-    # it was started on: the prefix is prepared on the same display as the
-    # tests, and the server ends before that display goes. A server that a
-    # stopped run left behind (the host's Wine) is ended first, within a
-    # bound. One server stays up for the whole suite (-p): a test never
-    # starts its program and the inspector together on a server that is only
-    # just starting. Wine's services and desktop are started on it before the
-    # tests, without their output: started by a test, they would keep
-    # ctest's pipe open for as long as the server lives.
-    # A WINEPREFIX given from outside is the stem of the prefixes, one per
-    # Wine and flavour.
-    # An emulated suite runs whole in the emulation's namespace: Wine's
-    # 32-bit processes go to qemu-i386, everything else runs as it is.
-    runner=() manner=
-    if [ "${how[$flavour]}" = emulated ]; then
-      runner=(bash tools/emulation.sh run) manner=", ${said[$flavour]}"
-    fi
-    if in_group "${runner[@]}" bash tools/with-wine.sh "$release" env VANTREL_WINE_ARCH="$flavour" \
-         WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
-         bash tools/xvfb.sh bash -c '
-           end_server() {  # the Wine server of one prefix, ended within a bound
-             WINEPREFIX=$1 bash tools/wine.sh wineserver -k 2>/dev/null || return 0
-             echo "run-tests: ended the Wine server that a stopped run left in $1"
-             timeout 60 env WINEPREFIX="$1" bash tools/wine.sh wineserver -w ||
-               { echo "run-tests: the Wine server of $1 did not end within 60 s" >&2; exit 1; }
-           }
-           for prefix in "$WINEPREFIX" "$WINEPREFIX"-*/; do
-             [ ! -d "$prefix" ] || end_server "${prefix%/}"
-           done
-           bash tools/wine.sh wineboot --init >/dev/null 2>&1
-           bash tools/wine.sh wineserver -w
-           bash tools/wine.sh wineserver -p
-           bash tools/wine.sh wineboot >/dev/null 2>&1
-           status=0
-           ctest --no-tests=error --output-on-failure --test-dir "$1" ${VANTREL_CTEST_ARGS:-} || status=$?
-           bash tools/wine.sh wineserver -k || true
-           bash tools/wine.sh wineserver -w
-           for other in "$WINEPREFIX"-*/; do  # the prefixes that some tests make beside it
-             [ ! -d "$other" ] || WINEPREFIX=${other%/} bash tools/wine.sh wineserver -w
-           done
-           exit $status' _ "$(flavour_dir "$flavour")"; then
-      record "$part" "passed$manner"
-    else
-      record "$part" "failed$manner"
-    fi
-    echo "== $part: ${result[$part]} in $((SECONDS - start)) s"
+# The suites run two at a time (VANTREL_SUITES_AT_ONCE), the emulated ones
+# first, as they take longest: each is a process group of its own, on a
+# display, in prefixes and with a Wine server of its own, so that neither
+# sees the other. Each one's output is kept in build/suites/ and shown whole
+# when it ends.
+#
+# Wine's desktop lives as long as its wineserver and stays on the display it
+# was started on: the prefix is prepared on the same display as the tests,
+# and the server ends before that display goes. A server that a stopped run
+# left behind (the host's Wine) is ended first, within a bound. One server
+# stays up for the whole suite (-p): a test never starts its program and the
+# inspector together on a server that is only just starting. Wine's services
+# and desktop are started on it before the tests, without their output:
+# started by a test, they would keep ctest's pipe open for as long as the
+# server lives. A WINEPREFIX given from outside is the stem of the prefixes,
+# one per Wine and flavour. An emulated suite runs whole in the emulation's
+# namespace: Wine's 32-bit processes go to qemu-i386, everything else runs
+# as it is.
+suite_script='
+  end_server() {  # the Wine server of one prefix, ended within a bound
+    WINEPREFIX=$1 bash tools/wine.sh wineserver -k 2>/dev/null || return 0
+    echo "run-tests: ended the Wine server that a stopped run left in $1"
+    timeout 60 env WINEPREFIX="$1" bash tools/wine.sh wineserver -w ||
+      { echo "run-tests: the Wine server of $1 did not end within 60 s" >&2; exit 1; }
+  }
+  for prefix in "$WINEPREFIX" "$WINEPREFIX"-*/; do
+    [ ! -d "$prefix" ] || end_server "${prefix%/}"
   done
+  bash tools/wine.sh wineboot --init >/dev/null 2>&1
+  bash tools/wine.sh wineserver -w
+  bash tools/wine.sh wineserver -p
+  bash tools/wine.sh wineboot >/dev/null 2>&1
+  status=0
+  ctest --no-tests=error --output-on-failure --test-dir "$1" ${VANTREL_CTEST_ARGS:-} || status=$?
+  bash tools/wine.sh wineserver -k || true
+  bash tools/wine.sh wineserver -w
+  for other in "$WINEPREFIX"-*/; do  # the prefixes that some tests make beside it
+    [ ! -d "$other" ] || WINEPREFIX=${other%/} bash tools/wine.sh wineserver -w
+  done
+  exit $status'
+queue=()
+for order in emulated native; do
+  for wine in "${wines[@]}"; do
+    for flavour in "${built[@]}"; do
+      [ "${how[$flavour]}" = "$order" ] || continue
+      part="$flavour under ${wine_name[$wine]}"
+      if [ -n "${wine_broken[$wine]:-}" ]; then
+        record "$part" "failed: ${wine_broken[$wine]}"
+        continue
+      fi
+      queue+=("$wine $flavour")
+    done
+  done
+done
+mkdir -p build/suites
+declare -A began
+start_suite() {  # wine flavour
+  local wine=$1 flavour=$2 runner=()
+  local part="$flavour under ${wine_name[$wine]}"
+  [ "${how[$flavour]}" != emulated ] || runner=(bash tools/emulation.sh run)
+  echo "== $part: tests started"
+  record "$part" 'not finished'
+  setsid "${runner[@]}" bash tools/with-wine.sh "${wine_from[$wine]}" env VANTREL_WINE_ARCH="$flavour" \
+    WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
+    bash tools/xvfb.sh bash -c "$suite_script" _ "$(flavour_dir "$flavour")" \
+    >"build/suites/wine$wine-$flavour.log" 2>&1 </dev/null &
+  running[$!]="$wine $flavour"
+  began[$!]=$SECONDS
+}
+end_suite() {  # the leader's pid, its exit status
+  local wine flavour manner=
+  read -r wine flavour <<<"${running[$1]}"
+  unset "running[$1]"
+  local part="$flavour under ${wine_name[$wine]}"
+  [ "${how[$flavour]}" != emulated ] || manner=", ${said[$flavour]}"
+  if [ "$2" = 0 ]; then
+    record "$part" "passed$manner"
+  else
+    record "$part" "failed$manner"
+  fi
+  echo "== $part: its output (build/suites/wine$wine-$flavour.log)"
+  cat "build/suites/wine$wine-$flavour.log"
+  echo "== $part: ${result[$part]} in $((SECONDS - began[$1])) s"
+}
+at_once=${VANTREL_SUITES_AT_ONCE:-2}
+next=0
+while [ "$next" -lt "${#queue[@]}" ] || [ "${#running[@]}" -gt 0 ]; do
+  while [ "$next" -lt "${#queue[@]}" ] && [ "${#running[@]}" -lt "$at_once" ]; do
+    start_suite ${queue[$next]}
+    next=$((next + 1))
+  done
+  ended= status=0
+  wait -n -p ended "${!running[@]}" || status=$?
+  [ -z "$ended" ] || end_suite "$ended" "$status"
 done
 
 echo "== the two flavours are one program"

@@ -57,8 +57,12 @@ SW_SHOWMAXIMIZED = 3
 SW_SHOWMINNOACTIVE = 7
 
 DEFAULT_TIMEOUT = 10.0
-# The first start in a fresh prefix also builds Wine's font cache.
-START_TIMEOUT = 60.0
+# The first start in a fresh prefix also builds Wine's font cache; under
+# qemu-i386 every Wine process starts about three times slower.
+START_TIMEOUT = 120.0
+# The inspector's first answer may wait for a new prefix to be made: about
+# 35 s natively and 100 s emulated on a loaded machine.
+FIRST_ANSWER_TIMEOUT = 300.0
 
 
 class HarnessError(AssertionError):
@@ -319,9 +323,14 @@ class Inspector:
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                      env=wine_env(lang, prefix))
         self._buffer = b""
+        self._answered = False
 
     def ask(self, line, timeout=30.0):
-        """Sends one command and returns the answer as a dict."""
+        """Sends one command and returns the answer as a dict. The first
+        answer waits for Wine to start the inspector too, and in a new
+        prefix to make it: minutes where Wine runs emulated."""
+        if not self._answered:
+            timeout = max(timeout, FIRST_ANSWER_TIMEOUT)
         self.proc.stdin.write((line + "\n").encode("utf-8"))
         self.proc.stdin.flush()
         deadline = time.monotonic() + timeout
@@ -335,6 +344,7 @@ class Inspector:
                 raise HarnessError("inspector ended while answering %r" % line)
             self._buffer += chunk
         answer, _, self._buffer = self._buffer.partition(b"\n")
+        self._answered = True
         return json.loads(answer.decode("utf-8"))
 
     def must(self, line):
@@ -578,16 +588,21 @@ class App:
 
     def unix_pid(self):
         """The Linux process in which Wine runs our copy, or None."""
-        # Its first argument is the path it was started by, in the one form or the other.
+        # Its first argument is the path it was started by, in the one form or
+        # the other. Emulated, the Linux process is qemu-i386's, whose first
+        # arguments are the emulator and Wine's loader (tools/emulation.sh).
         ours = (self.exe.lower(), to_windows_path(self.exe).lower())
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
             try:
                 with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    program = f.read().split(b"\0")[0].decode("utf-8", "replace")
+                    args = f.read().split(b"\0")
             except OSError:
                 continue
+            if os.path.basename(args[0]) == b"qemu-i386":
+                args = args[2:] or [b""]
+            program = args[0].decode("utf-8", "replace")
             if program.lower() in ours:
                 return int(entry)
         return None
