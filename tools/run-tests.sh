@@ -50,7 +50,7 @@ end_group() {  # the process group led by $1
   kill -KILL -- -"$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
 }
-declare -A running  # the suites under way: their group's leader, and what they test
+declare -A running=()  # the suites under way: their group's leader, and what they test
 host_prefixes=()
 end_host_wines() {
   local prefix other
@@ -237,7 +237,7 @@ for order in emulated native; do
   done
 done
 mkdir -p build/suites
-declare -A began
+declare -A began=()
 start_suite() {  # wine flavour
   local wine=$1 flavour=$2 runner=()
   local part="$flavour under ${wine_name[$wine]}"
