@@ -154,6 +154,7 @@ private:
     bool caretToView_ = false;  // Settle is to bring the caret into view
     bool invalid_ = false;      // a repaint has been asked for
     SCROLLINFO shownScroll_{};  // what the scroll bar was last told
+    // What screen readers are handed, made when first asked for.
     ClientObjectsOf<MemoAutomation> clientObjects_{*this, [this] { return NewMemoAccessible(*this); },
                                                  [this] { return new MemoAutomation(*this); }};
     // The anchor and the caret that UI Automation clients last heard of;

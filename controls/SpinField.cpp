@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <string>
-#include <utility>
 
 #include "controls/SpinButton.h"
 #include "win/AnnotatedName.h"

@@ -91,6 +91,7 @@ private:
     bool repeating_ = false;  // the first delay is over
     bool textBoxNamed_ = false;
     std::string hint_;
+    // What screen readers are handed, made when first asked for.
     ClientObjectsOf<SpinAutomation> clientObjects_{*this, [this] { return NewSpinAccessible(*this); },
                                                  [this] { return new SpinAutomation(*this); }};
 };
