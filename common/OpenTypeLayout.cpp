@@ -97,6 +97,19 @@ private:
         return *offset;
     }
 
+    // Whether `reaches` holds for any index of the list at `at`: a count, then
+    // that many 16-bit indices. An index past the table's end ends the search.
+    template <class Reaches>
+    bool AnyIndex(std::size_t at, Reaches reaches) {
+        const unsigned count = table_.Count(at, at + 2, 2);
+        for (unsigned i = 0; i < count; ++i) {
+            const auto index = table_.U16(at + 2 + 2 * std::size_t(i));
+            if (!index) return false;
+            if (reaches(*index)) return true;
+        }
+        return false;
+    }
+
     bool ScriptTable(std::size_t script) {
         const auto defaultLangSys = table_.U16(script);
         if (!defaultLangSys) return false;
@@ -115,13 +128,7 @@ private:
         const auto required = table_.U16(langSys + 2);
         if (!required) return false;
         if (*required != 0xFFFF && Feature(*required)) return true;
-        const unsigned count = table_.Count(langSys + 4, langSys + 6, 2);
-        for (unsigned i = 0; i < count; ++i) {
-            const auto index = table_.U16(langSys + 6 + 2 * std::size_t(i));
-            if (!index) return false;
-            if (Feature(*index)) return true;
-        }
-        return false;
+        return AnyIndex(langSys + 4, [&](unsigned index) { return Feature(index); });
     }
 
     bool Feature(unsigned index) {
@@ -134,13 +141,7 @@ private:
         const auto offset = table_.U16(record + 4);
         if (!offset) return false;
         const std::size_t feature = *featureList_ + *offset;
-        const unsigned lookups = table_.Count(feature + 2, feature + 4, 2);
-        for (unsigned i = 0; i < lookups; ++i) {
-            const auto lookup = table_.U16(feature + 4 + 2 * std::size_t(i));
-            if (!lookup) return false;
-            if (Lookup(*lookup)) return true;
-        }
-        return false;
+        return AnyIndex(feature + 2, [&](unsigned index) { return Lookup(index); });
     }
 
     bool Lookup(unsigned index) {

@@ -38,7 +38,7 @@ CenteredMemo::~CenteredMemo() {
     // A window that outlives this object (its parent destroys it later) must
     // not reach the freed object: its messages go to DefWindowProc from now on.
     if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    LetClientsGo();
+    clientObjects_.LetClientsGo();
     if (theme_) CloseThemeData(theme_);
     if (measure_) DeleteDC(measure_);
 }
@@ -62,7 +62,7 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DESTROY:
         CloseThemeData(theme_);
         theme_ = nullptr;
-        LetClientsGo();
+        clientObjects_.LetClientsGo();
         break;
     case WM_THEMECHANGED:
         CloseThemeData(theme_);
@@ -137,15 +137,7 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         ShowContextMenu(point);
         return 0;
     case WM_GETOBJECT:
-        // Nothing is handed out any more for a window on its way out
-        // ("UiaDisconnectProvider": not the provider being disconnected).
-        if (gone_) break;
-        // Active Accessibility's client object is our own; every other id
-        // goes to UI Automation as it came ("UiaReturnRawElementProvider":
-        // filtering them breaks Active Accessibility clients).
-        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
-        if (const LRESULT answer = uia::Events().ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
-            return answer;
+        if (const auto answer = clientObjects_.Answer(wParam, lParam)) return *answer;
         break;
     }
     bool handled = true;
@@ -269,22 +261,6 @@ void CenteredMemo::TellSelectionChanged() {
     if (now == toldSelection_) return;
     toldSelection_ = now;
     AutomationProvider()->SelectionChanged();
-}
-
-MemoAutomation* CenteredMemo::AutomationProvider() {
-    if (!automation_) automation_ = new MemoAutomation(*this);
-    return automation_;
-}
-
-void CenteredMemo::LetClientsGo() {
-    gone_ = true;
-    if (!automation_) return;
-    MemoAutomation* const provider = std::exchange(automation_, nullptr);
-    // The window goes in the message loop or at its end, never inside a
-    // message sent by another thread, where COM would refuse the calls.
-    uia::LetClientsGo(hwnd_, provider);
-    provider->Disconnect();
-    provider->Release();
 }
 
 void CenteredMemo::Follow(EditChange change, bool wholeValue) {

@@ -28,7 +28,7 @@
 #include "controls/LineMetrics.h"
 #include "controls/MemoAccessible.h"
 #include "controls/MemoAutomation.h"
-#include "win/Accessible.h"
+#include "win/ClientObjects.h"
 #include "win/Control.h"
 
 namespace win {
@@ -66,9 +66,9 @@ public:
     // Automation, that the whole text is new, and the caret with it.
     void TellValueChanged();
     // What WM_GETOBJECT hands to screen readers for the client area.
-    Accessible* AccessibleObject() { return accessible_.Get(); }
+    Accessible* AccessibleObject() { return clientObjects_.AccessibleObject(); }
     // What WM_GETOBJECT hands to UI Automation; made at the first call.
-    MemoAutomation* AutomationProvider();
+    MemoAutomation* AutomationProvider() { return clientObjects_.Provider(); }
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
@@ -89,10 +89,6 @@ private:
     // clients that read it, and tells UI Automation clients of a new caret
     // or selection; nothing is told where nothing moved.
     void TellSelectionChanged();
-    // The window is going: UI Automation lets go of the provider, which
-    // answers from now on that the element is gone, and WM_GETOBJECT is no
-    // longer answered. Runs once, in WM_DESTROY or in the destructor, whichever comes first.
-    void LetClientsGo();
     void SetWholeText(std::wstring_view text);
     // Copies the selection, kept out of clipboard history and the cloud
     // clipboard; false where nothing was put on the clipboard.
@@ -158,9 +154,9 @@ private:
     bool caretToView_ = false;  // Settle is to bring the caret into view
     bool invalid_ = false;      // a repaint has been asked for
     SCROLLINFO shownScroll_{};  // what the scroll bar was last told
-    AccessibleSlot accessible_{[this] { return NewMemoAccessible(*this); }};
-    MemoAutomation* automation_ = nullptr;  // holds a reference; cut off when the memo goes
-    bool gone_ = false;                     // WM_DESTROY has come: no more objects for clients
+    // What screen readers are handed, made when first asked for.
+    ClientObjectsOf<MemoAutomation> clientObjects_{*this, [this] { return NewMemoAccessible(*this); },
+                                                 [this] { return new MemoAutomation(*this); }};
     // The anchor and the caret that UI Automation clients last heard of;
     // none after a change by the program, which is told as a whole.
     std::pair<int, int> toldSelection_{-1, -1};

@@ -40,13 +40,6 @@ std::optional<TextUnit> OurUnit(uia::TextUnit unit) {
     return std::nullopt;
 }
 
-// Runs an answer for a memo that still has its window.
-template <class Answer>
-HRESULT Served(CenteredMemo* memo, Answer answer) {
-    if (!memo) return uia::kElementNotAvailable;
-    return com::Guarded([&] { return answer(*memo); });
-}
-
 // Whether the window has the keyboard focus, asked of its own thread, so
 // that the answer holds whichever thread asks.
 bool HasFocus(HWND window) {
@@ -318,7 +311,7 @@ private:
     }
     template <class Body>
     HRESULT AnswerWithMemo(Body body) {
-        return Served(owner_.Memo(), [&](CenteredMemo& memo) {
+        return uia::Served(owner_.Memo(), [&](CenteredMemo& memo) {
             Settle(memo.Model().Buffer());
             return body(memo);
         });
@@ -375,70 +368,28 @@ HRESULT RangeList(std::initializer_list<MemoTextRange*> ranges, SAFEARRAY** out)
 
 }  // namespace
 
-CenteredMemo* MemoAutomation::Memo() const { return memo_ && IsWindow(memo_->Handle()) ? memo_ : nullptr; }
+MemoAutomation::MemoAutomation(CenteredMemo& memo) : ProviderOf(memo), memo_(memo) {}
 
-HRESULT MemoAutomation::QueryInterface(REFIID iid, void** object) {
-    uia::IRawElementProviderSimple* const element = this;
-    return com::Query({{IID_IUnknown, element},
-                       {uia::kIidRawElementProviderSimple, element},
-                       {uia::kIidValueProvider, static_cast<uia::IValueProvider*>(this)},
-                       {uia::kIidTextProvider, static_cast<uia::ITextProvider*>(this)}},
-                      iid, object);
-}
-
-ULONG MemoAutomation::AddRef() { return references_.AddRef(); }
-
-ULONG MemoAutomation::Release() { return references_.Release([this] { delete this; }); }
-
-HRESULT MemoAutomation::get_ProviderOptions(uia::ProviderOptions* options) {
-    if (!options) return E_POINTER;
-    *options = static_cast<uia::ProviderOptions>(uia::ProviderOptions_ServerSideProvider |
-                                                 uia::ProviderOptions_UseComThreading);
-    return Memo() ? S_OK : uia::kElementNotAvailable;
-}
-
-HRESULT MemoAutomation::GetPatternProvider(int patternId, IUnknown** pattern) {
-    if (!pattern) return E_POINTER;
-    *pattern = nullptr;
-    return Served(Memo(), [&](CenteredMemo&) {
-        if (patternId == uia::kValuePatternId) *pattern = static_cast<uia::IValueProvider*>(this);
-        if (patternId == uia::kTextPatternId) *pattern = static_cast<uia::ITextProvider*>(this);
-        if (*pattern) (*pattern)->AddRef();
+HRESULT MemoAutomation::Property(int propertyId, VARIANT* value) {
+    switch (propertyId) {
+    case uia::kControlTypePropertyId:
+        com::SetVariant(value, long{uia::kDocumentControlTypeId});
         return S_OK;
-    });
-}
-
-HRESULT MemoAutomation::GetPropertyValue(int propertyId, VARIANT* value) {
-    if (!value) return E_POINTER;
-    VariantInit(value);
-    // What is not set here, UI Automation takes from the window.
-    return Served(Memo(), [&](CenteredMemo& memo) {
-        switch (propertyId) {
-        case uia::kControlTypePropertyId:
-            com::SetVariant(value, long{uia::kDocumentControlTypeId});
-            return S_OK;
-        case uia::kNamePropertyId:
-            return com::SetVariant(value, OneLine(Widen(memo.AccessibleName())));
-        case uia::kIsKeyboardFocusablePropertyId:
-            com::SetVariant(value, IsWindowEnabled(memo.Handle()) && IsWindowVisible(memo.Handle()));
-            return S_OK;
-        case uia::kHasKeyboardFocusPropertyId:
-            com::SetVariant(value, HasFocus(memo.Handle()));
-            return S_OK;
-        }
+    case uia::kNamePropertyId:
+        return com::SetVariant(value, OneLine(Widen(memo_.AccessibleName())));
+    case uia::kIsKeyboardFocusablePropertyId:
+        com::SetVariant(value, IsWindowEnabled(memo_.Handle()) && IsWindowVisible(memo_.Handle()));
         return S_OK;
-    });
-}
-
-HRESULT MemoAutomation::get_HostRawElementProvider(uia::IRawElementProviderSimple** host) {
-    if (!host) return E_POINTER;
-    *host = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) { return uia::HostProviderFromHwnd(memo.Handle(), host); });
+    case uia::kHasKeyboardFocusPropertyId:
+        com::SetVariant(value, HasFocus(memo_.Handle()));
+        return S_OK;
+    }
+    return S_OK;
 }
 
 HRESULT MemoAutomation::SetValue(LPCWSTR value) {
     if (!value) return E_INVALIDARG;
-    return Served(Memo(), [&](CenteredMemo& memo) {
+    return uia::Served(Memo(), [&](CenteredMemo& memo) {
         if (!IsWindowEnabled(memo.Handle())) return uia::kElementNotEnabled;
         memo.SetValueAsUser(value);
         return S_OK;
@@ -448,7 +399,7 @@ HRESULT MemoAutomation::SetValue(LPCWSTR value) {
 HRESULT MemoAutomation::get_Value(BSTR* value) {
     if (!value) return E_POINTER;
     *value = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) { return com::ToBstr(memo.Model().Buffer().Text(), value); });
+    return uia::Served(Memo(), [&](CenteredMemo& memo) { return com::ToBstr(memo.Model().Buffer().Text(), value); });
 }
 
 HRESULT MemoAutomation::get_IsReadOnly(BOOL* readOnly) {
@@ -461,7 +412,7 @@ HRESULT MemoAutomation::get_IsReadOnly(BOOL* readOnly) {
 HRESULT MemoAutomation::GetSelection(SAFEARRAY** ranges) {
     if (!ranges) return E_POINTER;
     *ranges = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) {
+    return uia::Served(Memo(), [&](CenteredMemo& memo) {
         const auto [start, end] = memo.Model().Selection();
         return RangeList({new MemoTextRange(*this, start, end)}, ranges);
     });
@@ -470,7 +421,7 @@ HRESULT MemoAutomation::GetSelection(SAFEARRAY** ranges) {
 HRESULT MemoAutomation::GetVisibleRanges(SAFEARRAY** ranges) {
     if (!ranges) return E_POINTER;
     *ranges = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) {
+    return uia::Served(Memo(), [&](CenteredMemo& memo) {
         const auto [first, last] = memo.ShownLines();
         const TextBuffer& text = memo.Model().Buffer();
         return RangeList({new MemoTextRange(*this, text.LineStart(first), text.LineEnd(last))}, ranges);
@@ -481,13 +432,13 @@ HRESULT MemoAutomation::GetVisibleRanges(SAFEARRAY** ranges) {
 HRESULT MemoAutomation::RangeFromChild(uia::IRawElementProviderSimple*, uia::ITextRangeProvider** range) {
     if (!range) return E_POINTER;
     *range = nullptr;
-    return Served(Memo(), [](CenteredMemo&) { return E_INVALIDARG; });
+    return uia::Served(Memo(), [](CenteredMemo&) { return E_INVALIDARG; });
 }
 
 HRESULT MemoAutomation::RangeFromPoint(uia::UiaPoint point, uia::ITextRangeProvider** range) {
     if (!range) return E_POINTER;
     *range = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) {
+    return uia::Served(Memo(), [&](CenteredMemo& memo) {
         // A point outside the element, which is the whole window, is refused
         // ("ITextProvider::RangeFromPoint"); inside, on the border or the
         // scroll bar too, it is the place in the text in view nearest to it.
@@ -506,7 +457,7 @@ HRESULT MemoAutomation::RangeFromPoint(uia::UiaPoint point, uia::ITextRangeProvi
 HRESULT MemoAutomation::get_DocumentRange(uia::ITextRangeProvider** range) {
     if (!range) return E_POINTER;
     *range = nullptr;
-    return Served(Memo(), [&](CenteredMemo& memo) {
+    return uia::Served(Memo(), [&](CenteredMemo& memo) {
         *range = new MemoTextRange(*this, 0, memo.Model().Buffer().Length());
         return S_OK;
     });
@@ -519,28 +470,19 @@ HRESULT MemoAutomation::get_SupportedTextSelection(uia::SupportedTextSelection* 
 }
 
 void MemoAutomation::TextChanged(bool wholeValue) {
-    CenteredMemo* const memo = Memo();
-    if (!memo || !uia::Events().ClientsAreListening()) return;
+    if (!Heard()) return;
     // Every change: the text pattern's event, which carries nothing; a
     // client that wants the text asks for it ("Handling Text-related Events").
-    uia::Events().RaiseEvent(this, uia::kTextChangedEventId);
+    Raise(uia::kTextChangedEventId);
     // A property-changed event carries the property's new value, here the
     // whole text; only the old one may be left out where it is costly
     // ("UiaRaiseAutomationPropertyChangedEvent", "UiaPropertyChangedEventArgs").
     // So it goes only with a text that is new as a whole, not with each keystroke.
-    if (!wholeValue) return;
-    VARIANT before;
-    VariantInit(&before);
-    VARIANT after;
-    VariantInit(&after);
-    if (SUCCEEDED(com::SetVariant(&after, memo->Model().Buffer().Text())))
-        uia::Events().RaisePropertyChanged(this, uia::kValueValuePropertyId, before, after);
-    VariantClear(&after);
+    if (wholeValue) RaiseChanged(uia::kValueValuePropertyId, memo_.Model().Buffer().Text());
 }
 
 void MemoAutomation::SelectionChanged() {
-    if (Memo() && uia::Events().ClientsAreListening())
-        uia::Events().RaiseEvent(this, uia::kTextSelectionChangedEventId);
+    if (Heard()) Raise(uia::kTextSelectionChangedEventId);
 }
 
 }  // namespace win

@@ -6,44 +6,25 @@
 // follows and sets the selection. UI Automation calls it on the window's
 // thread only, as COM calls an object of a single-threaded apartment; and it
 // tells listening clients of each change to the text and the selection.
-#include "win/RefCount.h"
-#include "win/UiAutomation.h"
+#include "win/UiaProvider.h"
 
 namespace win {
 
 class CenteredMemo;
 
-class MemoAutomation final : public uia::IRawElementProviderSimple,
-                             public uia::IValueProvider,
-                             public uia::ITextProvider {
+class MemoAutomation final : public uia::ProviderOf<uia::IValueProvider, uia::ITextProvider> {
 public:
     // Made with one reference, which the memo keeps.
-    explicit MemoAutomation(CenteredMemo& memo) : memo_(&memo) {}
-    MemoAutomation(const MemoAutomation&) = delete;
-    MemoAutomation& operator=(const MemoAutomation&) = delete;
+    explicit MemoAutomation(CenteredMemo& memo);
 
-    // The memo is going: from now on every call, the text ranges' included,
-    // answers that the element is no longer available.
-    void Disconnect() { memo_ = nullptr; }
     // The memo while it still has its window; null after.
-    CenteredMemo* Memo() const;
+    CenteredMemo* Memo() const { return Connected() ? &memo_ : nullptr; }
 
     // Tell listening clients that the text has changed, with the new Value
     // where `wholeValue` (the whole text is new), or that the caret or the
     // selection has moved.
     void TextChanged(bool wholeValue);
     void SelectionChanged();
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // IRawElementProviderSimple
-    HRESULT STDMETHODCALLTYPE get_ProviderOptions(uia::ProviderOptions* options) override;
-    HRESULT STDMETHODCALLTYPE GetPatternProvider(int patternId, IUnknown** pattern) override;
-    HRESULT STDMETHODCALLTYPE GetPropertyValue(int propertyId, VARIANT* value) override;
-    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(uia::IRawElementProviderSimple** host) override;
 
     // IValueProvider
     HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) override;
@@ -60,10 +41,11 @@ public:
     HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(uia::SupportedTextSelection* selection) override;
 
 private:
-    ~MemoAutomation() = default;
+    ~MemoAutomation() override = default;
 
-    RefCount references_;
-    CenteredMemo* memo_;
+    HRESULT Property(int propertyId, VARIANT* value) override;
+
+    CenteredMemo& memo_;
 };
 
 }  // namespace win

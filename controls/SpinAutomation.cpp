@@ -16,13 +16,6 @@ namespace win {
 
 namespace {
 
-// Runs an answer for a field that still has its window.
-template <class Answer>
-HRESULT Served(SpinField* field, Answer answer) {
-    if (!field) return uia::kElementNotAvailable;
-    return com::Guarded([&] { return answer(*field); });
-}
-
 // A number for a client, where the field still has its window.
 HRESULT Number(SpinField* field, double* out, double number) {
     if (!out) return E_POINTER;
@@ -34,68 +27,27 @@ HRESULT Number(SpinField* field, double* out, double number) {
 
 }  // namespace
 
-SpinField* SpinAutomation::Field() const { return field_ && IsWindow(field_->Handle()) ? field_ : nullptr; }
+SpinAutomation::SpinAutomation(SpinField& field) : ProviderOf(field), field_(field) {}
 
-HRESULT SpinAutomation::QueryInterface(REFIID iid, void** object) {
-    uia::IRawElementProviderSimple* const element = this;
-    return com::Query({{IID_IUnknown, element},
-                       {uia::kIidRawElementProviderSimple, element},
-                       {uia::kIidRangeValueProvider, static_cast<uia::IRangeValueProvider*>(this)},
-                       {uia::kIidValueProvider, static_cast<uia::IValueProvider*>(this)}},
-                      iid, object);
-}
-
-ULONG SpinAutomation::AddRef() { return references_.AddRef(); }
-
-ULONG SpinAutomation::Release() { return references_.Release([this] { delete this; }); }
-
-HRESULT SpinAutomation::get_ProviderOptions(uia::ProviderOptions* options) {
-    if (!options) return E_POINTER;
-    *options = static_cast<uia::ProviderOptions>(uia::ProviderOptions_ServerSideProvider |
-                                                 uia::ProviderOptions_UseComThreading);
-    return Field() ? S_OK : uia::kElementNotAvailable;
-}
-
-HRESULT SpinAutomation::GetPatternProvider(int patternId, IUnknown** pattern) {
-    if (!pattern) return E_POINTER;
-    *pattern = nullptr;
-    return Served(Field(), [&](SpinField&) {
-        if (patternId == uia::kRangeValuePatternId) *pattern = static_cast<uia::IRangeValueProvider*>(this);
-        if (patternId == uia::kValuePatternId) *pattern = static_cast<uia::IValueProvider*>(this);
-        if (*pattern) (*pattern)->AddRef();
+// What is not set here, UI Automation takes from the window.
+HRESULT SpinAutomation::Property(int propertyId, VARIANT* value) {
+    switch (propertyId) {
+    case uia::kControlTypePropertyId:
+        com::SetVariant(value, long{uia::kSpinnerControlTypeId});
         return S_OK;
-    });
-}
-
-HRESULT SpinAutomation::GetPropertyValue(int propertyId, VARIANT* value) {
-    if (!value) return E_POINTER;
-    VariantInit(value);
-    // What is not set here, UI Automation takes from the window.
-    return Served(Field(), [&](SpinField& field) {
-        switch (propertyId) {
-        case uia::kControlTypePropertyId:
-            com::SetVariant(value, long{uia::kSpinnerControlTypeId});
-            return S_OK;
-        case uia::kNamePropertyId:
-            return com::SetVariant(value, OneLine(Widen(field.AccessibleName())));
-        case uia::kHelpTextPropertyId:
-            return com::SetVariant(value, Widen(field.Hint()));
-        }
-        return S_OK;
-    });
-}
-
-HRESULT SpinAutomation::get_HostRawElementProvider(uia::IRawElementProviderSimple** host) {
-    if (!host) return E_POINTER;
-    *host = nullptr;
-    return Served(Field(), [&](SpinField& field) { return uia::HostProviderFromHwnd(field.Handle(), host); });
+    case uia::kNamePropertyId:
+        return com::SetVariant(value, OneLine(Widen(field_.AccessibleName())));
+    case uia::kHelpTextPropertyId:
+        return com::SetVariant(value, Widen(field_.Hint()));
+    }
+    return S_OK;
 }
 
 // A whole number of the range becomes the field's, as a step of its button
 // makes it; any other is refused and the field keeps its number
 // ("IRangeValueProvider::SetValue").
 HRESULT SpinAutomation::SetValue(double value) {
-    return Served(Field(), [&](SpinField& field) {
+    return uia::Served(Field(), [&](SpinField& field) {
         if (!IsWindowEnabled(field.Handle())) return uia::kElementNotEnabled;
         if (!(value >= spin::kMinValue && value <= spin::kMaxValue) || value != std::floor(value))
             return E_INVALIDARG;
@@ -126,7 +78,7 @@ HRESULT SpinAutomation::get_SmallChange(double* change) { return Number(Field(),
 // the characters typing lets through, no longer than the box holds.
 HRESULT SpinAutomation::SetValue(LPCWSTR text) {
     if (!text) return E_INVALIDARG;
-    return Served(Field(), [&](SpinField& field) {
+    return uia::Served(Field(), [&](SpinField& field) {
         if (!IsWindowEnabled(field.Handle())) return uia::kElementNotEnabled;
         const std::wstring_view given(text);
         if (given.size() > static_cast<std::size_t>(spin::kMaxLength)) return E_INVALIDARG;
@@ -140,7 +92,7 @@ HRESULT SpinAutomation::SetValue(LPCWSTR text) {
 HRESULT SpinAutomation::get_Value(BSTR* text) {
     if (!text) return E_POINTER;
     *text = nullptr;
-    return Served(Field(), [&](SpinField& field) { return com::ToBstr(Widen(field.ShownText()), text); });
+    return uia::Served(Field(), [&](SpinField& field) { return com::ToBstr(Widen(field.ShownText()), text); });
 }
 
 HRESULT SpinAutomation::get_IsReadOnly(BOOL* readOnly) {
@@ -149,21 +101,11 @@ HRESULT SpinAutomation::get_IsReadOnly(BOOL* readOnly) {
     return Field() ? S_OK : uia::kElementNotAvailable;
 }
 
+// Each event carries the new value.
 void SpinAutomation::ValueChanged() {
-    SpinField* const field = Field();
-    if (!field || !uia::Events().ClientsAreListening()) return;
-    // Each event carries the new value; the old one may be left out
-    // ("UiaRaiseAutomationPropertyChangedEvent").
-    VARIANT before;
-    VariantInit(&before);
-    VARIANT after;
-    VariantInit(&after);
-    after.vt = VT_R8;
-    after.dblVal = field->Value();
-    uia::Events().RaisePropertyChanged(this, uia::kRangeValueValuePropertyId, before, after);
-    if (SUCCEEDED(com::SetVariant(&after, Widen(field->ShownText()))))
-        uia::Events().RaisePropertyChanged(this, uia::kValueValuePropertyId, before, after);
-    VariantClear(&after);
+    if (!Heard()) return;
+    RaiseChanged(uia::kRangeValueValuePropertyId, field_.Value());
+    RaiseChanged(uia::kValueValuePropertyId, Widen(field_.ShownText()));
 }
 
 }  // namespace win

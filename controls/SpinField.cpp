@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <string>
-#include <utility>
 
 #include "controls/SpinButton.h"
 #include "win/AnnotatedName.h"
@@ -32,7 +31,7 @@ constexpr UINT kDefaultBeep = 0;
 ATOM SpinField::ClassAtom() { return ClassAtomOf<SpinField>({kSpinFieldClass}); }
 
 SpinField::~SpinField() {
-    LetClientsGo();
+    clientObjects_.LetClientsGo();
     // The form destroys the windows after its controls are gone: from here on
     // their messages must no longer reach this object.
     if (edit_ && IsWindow(edit_)) {
@@ -105,20 +104,6 @@ void SpinField::SetValue(std::int32_t value) const { Window(edit_).SetText(spin:
 std::string SpinField::ShownText() const { return Window(edit_).Text(); }
 
 void SpinField::SetShownText(std::string_view cp1251) const { Window(edit_).SetText(cp1251); }
-
-SpinAutomation* SpinField::AutomationProvider() {
-    if (!automation_) automation_ = new SpinAutomation(*this);
-    return automation_;
-}
-
-void SpinField::LetClientsGo() {
-    gone_ = true;
-    if (!automation_) return;
-    SpinAutomation* const provider = std::exchange(automation_, nullptr);
-    uia::LetClientsGo(hwnd_, provider);
-    provider->Disconnect();
-    provider->Release();
-}
 
 void SpinField::EnteredFromKeyboard() { Window(edit_).Send(EM_SETSEL, 0, -1); }
 
@@ -222,19 +207,14 @@ LRESULT SpinField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (HIWORD(wParam) == EN_CHANGE) {
             NotifyValueChange(hwnd_);
             // A provider not yet handed out has no client to tell.
-            if (automation_) automation_->ValueChanged();
+            if (SpinAutomation* const provider = clientObjects_.ProviderIfMade()) provider->ValueChanged();
         }
         break;
     case WM_GETOBJECT:
-        if (gone_) break;
-        // Active Accessibility's client object is our own; every other id
-        // goes to UI Automation as it came ("UiaReturnRawElementProvider").
-        if (const auto answer = accessible_.Answer(wParam, lParam)) return *answer;
-        if (const LRESULT answer = uia::Events().ReturnRawElementProvider(hwnd_, wParam, lParam, AutomationProvider()))
-            return answer;
+        if (const auto answer = clientObjects_.Answer(wParam, lParam)) return *answer;
         break;
     case WM_DESTROY:
-        LetClientsGo();
+        clientObjects_.LetClientsGo();
         break;
     case WM_SYSCOLORCHANGE:
         // Passed on as the window passes it to us: the text box is a control

@@ -12,7 +12,7 @@
 #include "common/SpinRules.h"
 #include "controls/SpinAccessible.h"
 #include "controls/SpinAutomation.h"
-#include "win/Accessible.h"
+#include "win/ClientObjects.h"
 #include "win/Control.h"
 
 namespace win {
@@ -55,9 +55,9 @@ public:
     // A step, +1 up or -1 down, as the arrow keys and the button make it.
     void Step(int direction) const;
     // What WM_GETOBJECT hands to screen readers for the client area.
-    Accessible* AccessibleObject() { return accessible_.Get(); }
+    Accessible* AccessibleObject() { return clientObjects_.AccessibleObject(); }
     // What WM_GETOBJECT hands to UI Automation; made at the first call.
-    SpinAutomation* AutomationProvider();
+    SpinAutomation* AutomationProvider() { return clientObjects_.Provider(); }
 
 protected:
     HWND CreateHandle(HWND parent, const CreateArgs& args, RECT pixels) override;
@@ -77,10 +77,6 @@ private:
     void NameTextBox();
     void ForgetTextBoxName();
     void FocusLeft(HWND gainer) const;
-    // The window is going: UI Automation lets go of the provider, which
-    // answers from now on that the element is gone, and WM_GETOBJECT is no
-    // longer answered. Runs once, in WM_DESTROY or in the destructor.
-    void LetClientsGo();
     void Paint(HDC dc) const;
     spin::Half HalfAt(LPARAM point) const;
     void Press(LPARAM point);
@@ -95,9 +91,9 @@ private:
     bool repeating_ = false;  // the first delay is over
     bool textBoxNamed_ = false;
     std::string hint_;
-    AccessibleSlot accessible_{[this] { return NewSpinAccessible(*this); }};
-    SpinAutomation* automation_ = nullptr;  // holds a reference; cut off when the field goes
-    bool gone_ = false;                     // WM_DESTROY has come: no more objects for clients
+    // What screen readers are handed, made when first asked for.
+    ClientObjectsOf<SpinAutomation> clientObjects_{*this, [this] { return NewSpinAccessible(*this); },
+                                                 [this] { return new SpinAutomation(*this); }};
 };
 
 }  // namespace win

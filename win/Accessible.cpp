@@ -34,13 +34,16 @@ IDispatch* ClientObjectOf(HWND window) {
     return object;
 }
 
+// A text for a client; S_FALSE where there is none.
+HRESULT TextOrNone(const std::wstring& text, BSTR* out) { return text.empty() ? S_FALSE : com::ToBstr(text, out); }
+
 }  // namespace
 
-HRESULT Accessible::Check(const VARIANT& child, long& id) const {
+template <class Answer>
+HRESULT Accessible::ForChild(const VARIANT& child, Answer answer) const {
     if (!window_ || !IsWindow(window_)) return kGone;
     if (child.vt != VT_I4 || child.lVal < CHILDID_SELF || child.lVal > ChildCount()) return E_INVALIDARG;
-    id = child.lVal;
-    return S_OK;
+    return com::Guarded([&] { return answer(child.lVal); });
 }
 
 long Accessible::WindowState() const {
@@ -132,29 +135,25 @@ HRESULT Accessible::get_accChildCount(long* count) {
 HRESULT Accessible::get_accChild(VARIANT child, IDispatch** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    // A simple child has no object of its own; a child window has the system's.
-    const HWND window = id == CHILDID_SELF ? nullptr : ChildWindow(id);
-    if (!window) return S_FALSE;
-    *object = ClientObjectOf(window);
-    return *object ? S_OK : S_FALSE;
+    return ForChild(child, [&](long id) {
+        // A simple child has no object of its own; a child window has the system's.
+        const HWND window = id == CHILDID_SELF ? nullptr : ChildWindow(id);
+        if (!window) return S_FALSE;
+        *object = ClientObjectOf(window);
+        return *object ? S_OK : S_FALSE;
+    });
 }
 
 HRESULT Accessible::get_accName(VARIANT child, BSTR* name) {
     if (!name) return E_POINTER;
     *name = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] { return com::ToBstr(Name(id), name); });
+    return ForChild(child, [&](long id) { return com::ToBstr(Name(id), name); });
 }
 
 HRESULT Accessible::get_accValue(VARIANT child, BSTR* value) {
     if (!value) return E_POINTER;
     *value = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
+    return ForChild(child, [&](long id) {
         const std::optional<std::wstring> text = Value(id);
         return text ? com::ToBstr(*text, value) : DISP_E_MEMBERNOTFOUND;
     });
@@ -163,53 +162,35 @@ HRESULT Accessible::get_accValue(VARIANT child, BSTR* value) {
 HRESULT Accessible::NoText(const VARIANT& child, BSTR* text) const {
     if (!text) return E_POINTER;
     *text = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return S_FALSE;
+    return ForChild(child, [](long) { return S_FALSE; });
 }
 
 HRESULT Accessible::get_accDescription(VARIANT child, BSTR* description) { return NoText(child, description); }
 
-HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role) return E_POINTER;
-    VariantInit(role);
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
-        com::SetVariant(role, Role(id));
+HRESULT Accessible::Number(const VARIANT& child, VARIANT* out, long (Accessible::*of)(long) const) const {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    return ForChild(child, [&](long id) {
+        com::SetVariant(out, (this->*of)(id));
         return S_OK;
     });
 }
 
-HRESULT Accessible::get_accState(VARIANT child, VARIANT* state) {
-    if (!state) return E_POINTER;
-    VariantInit(state);
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
-        com::SetVariant(state, State(id));
-        return S_OK;
-    });
-}
+HRESULT Accessible::get_accRole(VARIANT child, VARIANT* role) { return Number(child, role, &Accessible::Role); }
+
+HRESULT Accessible::get_accState(VARIANT child, VARIANT* state) { return Number(child, state, &Accessible::State); }
 
 HRESULT Accessible::get_accHelp(VARIANT child, BSTR* help) {
     if (!help) return E_POINTER;
     *help = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
-        const std::wstring text = Help(id);
-        return text.empty() ? S_FALSE : com::ToBstr(text, help);
-    });
+    return ForChild(child, [&](long id) { return TextOrNone(Help(id), help); });
 }
 
 HRESULT Accessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
     if (!file || !topic) return E_POINTER;
     *file = nullptr;
     *topic = 0;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return S_FALSE;
+    return ForChild(child, [](long) { return S_FALSE; });
 }
 
 // No caption of the program has an underlined letter.
@@ -244,20 +225,13 @@ HRESULT Accessible::get_accSelection(VARIANT* selection) {
 HRESULT Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
     if (!action) return E_POINTER;
     *action = nullptr;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
-        const std::wstring text = DefaultAction(id);
-        return text.empty() ? S_FALSE : com::ToBstr(text, action);
-    });
+    return ForChild(child, [&](long id) { return TextOrNone(DefaultAction(id), action); });
 }
 
 HRESULT Accessible::accSelect(long flags, VARIANT child) {
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    // Only the focus can be given, and only to an object that can take it.
-    if (flags != SELFLAG_TAKEFOCUS || id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
-    return com::Guarded([&] {
+    return ForChild(child, [&](long id) {
+        // Only the focus can be given, and only to an object that can take it.
+        if (flags != SELFLAG_TAKEFOCUS || id != CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
         if (!(State(id) & STATE_SYSTEM_FOCUSABLE)) return DISP_E_MEMBERNOTFOUND;
         SetFocus(window_);
         return S_OK;
@@ -267,9 +241,7 @@ HRESULT Accessible::accSelect(long flags, VARIANT child) {
 HRESULT Accessible::accLocation(long* left, long* top, long* width, long* height, VARIANT child) {
     if (!left || !top || !width || !height) return E_POINTER;
     *left = *top = *width = *height = 0;
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
+    return ForChild(child, [&](long id) {
         const RECT bounds = Location(id);
         *left = bounds.left;
         *top = bounds.top;
@@ -282,9 +254,7 @@ HRESULT Accessible::accLocation(long* left, long* top, long* width, long* height
 HRESULT Accessible::accNavigate(long direction, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
     VariantInit(end);
-    long id = 0;
-    if (const HRESULT checked = Check(start, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
+    return ForChild(start, [&](long id) {
         const long count = ChildCount();
         long found = CHILDID_SELF;
         if (id == CHILDID_SELF) {
@@ -315,9 +285,7 @@ HRESULT Accessible::accHitTest(long left, long top, VARIANT* child) {
 }
 
 HRESULT Accessible::accDoDefaultAction(VARIANT child) {
-    long id = 0;
-    if (const HRESULT checked = Check(child, id); FAILED(checked)) return checked;
-    return com::Guarded([&] {
+    return ForChild(child, [&](long id) {
         if (DefaultAction(id).empty()) return DISP_E_MEMBERNOTFOUND;
         DoDefaultAction(id);
         return S_OK;

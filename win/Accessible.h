@@ -98,8 +98,12 @@ protected:
     virtual void DoDefaultAction(long /*child*/) {}
 
 private:
-    // Whether the object still stands for a window and `child` names one of its parts.
-    HRESULT Check(const VARIANT& child, long& id) const;
+    // Runs `answer(id)` where the object still stands for a window and
+    // `child` names one of its parts; guarded.
+    template <class Answer>
+    HRESULT ForChild(const VARIANT& child, Answer answer) const;
+    // A number that `of` says of a child (its role or state), as a VARIANT.
+    HRESULT Number(const VARIANT& child, VARIANT* out, long (Accessible::*of)(long) const) const;
     // The answer for a text that no object here has.
     HRESULT NoText(const VARIANT& child, BSTR* text) const;
     // `child` as a client finds it: the object of a child window, or else its number.

@@ -79,20 +79,6 @@ EventSink* SetEventSink(EventSink* sink) {
 
 EventSink& Events() { return *events; }
 
-void LetClientsGo(HWND window, IRawElementProviderSimple* provider) {
-    // Nothing to tell the user: the window goes either way. A debugger hears
-    // of a refusal, which would leave clients holding the element.
-    const HRESULT disconnected = Events().DisconnectProvider(provider);
-    if (FAILED(disconnected)) {
-        char line[80];
-        wsprintfA(line, "UiaDisconnectProvider failed: 0x%08lX\n", static_cast<unsigned long>(disconnected));
-        OutputDebugStringA(line);
-    }
-    // "UiaReturnRawElementProvider": once the window is destroyed, 0, 0 and
-    // no provider let UI Automation drop the map of the events it raised.
-    if (IsWindow(window)) Events().ReturnRawElementProvider(window, 0, 0, nullptr);
-}
-
 HRESULT HostProviderFromHwnd(HWND window, IRawElementProviderSimple** host) {
     using Function = HRESULT WINAPI(HWND, IRawElementProviderSimple**);
     static Function* const function = Entry<Function>("UiaHostProviderFromHwnd");

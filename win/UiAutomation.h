@@ -184,9 +184,4 @@ EventSink* SetEventSink(EventSink* sink);
 // The sink events go to now.
 EventSink& Events();
 
-// A control's window is going: clients that hold its provider are let go
-// while it still answers, and UI Automation drops what it keeps for the
-// window. The caller cuts the provider off from the control afterwards.
-void LetClientsGo(HWND window, IRawElementProviderSimple* provider);
-
 }  // namespace uia
