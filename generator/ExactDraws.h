@@ -48,14 +48,16 @@ public:
                 value_ = static_cast<Word>(value_ << 8 | nextByte());
                 range_ = static_cast<Word>(range_ << 8);
             }
+            // v is in the rows exactly when its own row, v / n, is below q.
             const Word rows = range_ / n;
-            const Word kept = static_cast<Word>(rows * n);
-            if (value_ < kept) {
-                const Word result = value_ % n;
-                value_ = value_ / n;
+            const Word row = value_ / n;
+            if (row < rows) {
+                const auto result = static_cast<Word>(value_ - row * n);
+                value_ = row;
                 range_ = rows;
                 return result;
             }
+            const auto kept = static_cast<Word>(rows * n);
             value_ = static_cast<Word>(value_ - kept);
             range_ = static_cast<Word>(range_ - kept);
         }
