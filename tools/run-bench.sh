@@ -5,7 +5,8 @@
 # with, and beside the program built with its former Generate command
 # (Vantrel11Former.exe, the clock-seeded source). Benchmarks report; they
 # fail only when the program does the wrong thing.
-# Extra arguments go to the GUI benchmark (--presses N, --no-baseline).
+# Extra arguments go to the GUI benchmark (--presses N, --no-baseline,
+# --compare-only: only the program beside the former one).
 # The Windows side runs the 32-bit release where this host runs 32-bit
 # programs and the 64-bit flavour otherwise. NATIVE and WIN name other build
 # folders than build/native and the flavour's own. VANTREL_BENCH_WINES lists
