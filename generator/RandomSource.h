@@ -25,9 +25,10 @@ inline constexpr std::uint64_t kLog2UnitsPerBit = 65536;
 
 class RandomSource {
 public:
-    // `expectedBits`, in Log2Units, is what the draws to come will take
-    // (ExpectDraws sums it); the source asks the system for that and no
-    // more, a block at most at a time. Without it every request is a block.
+    // `expectedBits`, in Log2Units, is what the draws to come will take (the
+    // sum of Log2Units(n) over them); the source asks the system for that
+    // and the bytes its state holds at the end, no more, a block at most at
+    // a time. Without it every request is a block.
     explicit RandomSource(TRandomBytes& bytes, std::uint64_t expectedBits = kUnknown)
         : bytes_(bytes), expectedBytes_(BytesFor(expectedBits)) {}
     ~RandomSource();
@@ -51,7 +52,8 @@ public:
 
 private:
     using Draws = ExactDraws<std::uint64_t, std::uint32_t>;
-    // Ceil(bits / 8) and the bytes the state holds beyond them at the end.
+    // The bytes to ask for `bits` of draws: ceil(bits / 8) and the 8 that
+    // the state may hold at the end.
     static std::uint64_t BytesFor(std::uint64_t bits);
     std::uint8_t NextByte();
     void Refill();
