@@ -16,33 +16,48 @@ constexpr std::uint32_t kSmallPool = 1024;
 
 std::int32_t ServedCount(std::int32_t count) { return std::min(count, kMaxServedCount); }
 
-// `count` passwords of `length` characters from `fullPool`, each character
-// one draw, in the order they are written; with `noRepeats` each password
-// takes every pool position at most once, so `length` must not exceed the
-// pool. Throws NoRandomBytes when the draws fail.
-std::vector<std::string> DrawPasswords(const std::string& fullPool, bool noRepeats, std::int32_t length,
-                                       std::int32_t count, RandomSource& random) {
-    const auto fullSize = static_cast<std::uint32_t>(fullPool.size());
-    std::vector<std::string> passwords(static_cast<std::size_t>(count),
-                                       std::string(static_cast<std::size_t>(length), '\0'));
+// The bound of each draw of a password: the pool's size, or, with `noRepeats`,
+// what is left of the pool at each character.
+std::vector<std::uint32_t> DrawBounds(std::uint32_t poolSize, bool noRepeats, std::int32_t length) {
+    std::vector<std::uint32_t> bounds(static_cast<std::size_t>(length), poolSize);
+    if (noRepeats)
+        for (std::size_t i = 0; i < bounds.size(); ++i) bounds[i] = poolSize - static_cast<std::uint32_t>(i);
+    return bounds;
+}
+
+// What `count` passwords drawn with `bounds` take, in Log2Units.
+std::uint64_t InformationOf(const std::vector<std::uint32_t>& bounds, std::int32_t count) {
+    std::uint64_t units = 0;
+    for (const std::uint32_t n : bounds) units += Log2Units(n);
+    return units * static_cast<std::uint64_t>(count);
+}
+
+// `count` passwords drawn with `bounds` (DrawBounds) from `fullPool`, each
+// character one draw, in the order they are written; with `noRepeats` each
+// password takes every pool position at most once, so `bounds` must not be
+// longer than the pool. Throws NoRandomBytes when the draws fail.
+std::vector<std::string> DrawPasswords(const std::string& fullPool, bool noRepeats,
+                                       const std::vector<std::uint32_t>& bounds, std::int32_t count,
+                                       RandomSource& random) {
+    std::vector<std::string> passwords(static_cast<std::size_t>(count), std::string(bounds.size(), '\0'));
+    std::vector<std::uint32_t> drawn(bounds.size());
     std::string pool;
     std::optional<PoolPositions> positions;
     for (std::string& password : passwords) {
+        random.DrawBelowEach(bounds, drawn);
         if (!noRepeats) {
-            for (char& c : password) c = fullPool[random.DrawBelow(fullSize)];
-        } else if (fullSize <= kSmallPool) {
+            for (std::size_t i = 0; i < drawn.size(); ++i) password[i] = fullPool[drawn[i]];
+        } else if (fullPool.size() <= kSmallPool) {
             // Each password uses up the pool position by position, a small pool
             // as a copy, a large one through the free positions.
             pool = fullPool;
-            for (char& c : password) {
-                const std::uint32_t at = random.DrawBelow(static_cast<std::uint32_t>(pool.size()));
-                c = pool[at];
-                pool.erase(at, 1);
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                password[i] = pool[drawn[i]];
+                pool.erase(drawn[i], 1);
             }
         } else {
             if (!positions) positions.emplace(fullPool.size());
-            std::uint32_t left = fullSize;
-            for (char& c : password) c = fullPool[positions->Take(random.DrawBelow(left--))];
+            for (std::size_t i = 0; i < drawn.size(); ++i) password[i] = fullPool[positions->Take(drawn[i])];
             positions->FreeAll();
         }
     }
@@ -71,8 +86,10 @@ void GeneratePasswords(const TOptionSet& options, TRandomBytes& randomBytes, TOu
     // gives no random bytes, it keeps what it holds rather than part of a list.
     std::vector<std::string> passwords;
     try {
-        RandomSource random(randomBytes);
-        passwords = DrawPasswords(fullPool, options.CB_Iskl, length, count, random);
+        const std::vector<std::uint32_t> bounds =
+            DrawBounds(static_cast<std::uint32_t>(fullPool.size()), options.CB_Iskl, length);
+        RandomSource random(randomBytes, InformationOf(bounds, count));
+        passwords = DrawPasswords(fullPool, options.CB_Iskl, bounds, count, random);
     } catch (const NoRandomBytes&) {
         showWarning(kWarnNoRandomBytes.str());
         return;

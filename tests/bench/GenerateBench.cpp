@@ -1,18 +1,20 @@
 // How long one Generate command takes in the core alone, at the top of the
 // count range, into an output area that keeps the lines in memory: with the
 // system's generator, and beside it with the source the program had before.
+// First, the bytes each Generate asks of the system against the information
+// its passwords hold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <optional>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "generator/CharPool.h"
 #include "generator/GeneratePasswords.h"
-#include "generator/PoolPositions.h"
 #include "posix/SystemRandom.h"
+#include "tests/bench/FormerGenerate.h"
 
 namespace {
 
@@ -23,57 +25,6 @@ public:
     void AppendLine(const std::string& line) override { lines.push_back(line); }
     void FinishOutput() override {}
 };
-
-// The former random source, kept here only as the reference the system's
-// generator is timed against: a 32-bit linear congruential generator
-// (multiplier 134775813, increment 1) seeded with the milliseconds since
-// midnight UTC, each draw the high half of the new state times n.
-class FormerClockSeededLcg {
-public:
-    FormerClockSeededLcg() {
-        using namespace std::chrono;
-        const auto now = system_clock::now();
-        state_ = static_cast<std::uint32_t>(duration_cast<milliseconds>(now - floor<days>(now)).count());
-    }
-    std::uint32_t DrawBelow(std::uint32_t n) {
-        state_ = state_ * 134775813u + 1;
-        return static_cast<std::uint32_t>((std::uint64_t{state_} * n) >> 32);
-    }
-
-private:
-    std::uint32_t state_;
-};
-
-// The Generate command as it was with the former source: each password
-// appended as soon as it is drawn.
-void FormerGenerate(const TOptionSet& options, TOutputArea& output) {
-    const std::string fullPool = BuildPool(options);
-    output.ClearOutput();
-    FormerClockSeededLcg random;
-    const auto fullSize = static_cast<std::uint32_t>(fullPool.size());
-    std::string password(static_cast<std::size_t>(options.KSimv), ' ');
-    std::string pool;
-    std::optional<PoolPositions> positions;
-    for (std::int32_t line = 0; line < options.KStrok; ++line) {
-        if (!options.CB_Iskl) {
-            for (char& c : password) c = fullPool[random.DrawBelow(fullSize)];
-        } else if (fullSize <= 1024) {
-            pool = fullPool;
-            for (char& c : password) {
-                const std::uint32_t at = random.DrawBelow(static_cast<std::uint32_t>(pool.size()));
-                c = pool[at];
-                pool.erase(at, 1);
-            }
-        } else {
-            if (!positions) positions.emplace(fullPool.size());
-            std::uint32_t left = fullSize;
-            for (char& c : password) c = fullPool[positions->Take(random.DrawBelow(left--))];
-            positions->FreeAll();
-        }
-        output.AppendLine(password);
-    }
-    output.FinishOutput();
-}
 
 posix::SystemRandom g_system;
 
@@ -206,6 +157,87 @@ void BM_PoolAllGroups(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolAllGroups);
 
+// Counts what the program asks of its random bytes, on the way to the system's.
+class CountingBytes : public TRandomBytes {
+public:
+    explicit CountingBytes(TRandomBytes& source) : source_(source) {}
+    bool Fill(std::span<std::uint8_t> bytes) override {
+        asked += bytes.size();
+        ++calls;
+        return source_.Fill(bytes);
+    }
+    std::uint64_t asked = 0;
+    int calls = 0;
+
+private:
+    TRandomBytes& source_;
+};
+
+// `passwords` x `characters` from a pool of `size` positions (a start choice
+// or that many other characters).
+TOptionSet PoolOf(std::size_t size, bool noRepeats, std::int32_t characters, std::int32_t passwords) {
+    TOptionSet options;
+    options.CB_Iskl = noRepeats;
+    options.KSimv = characters;
+    options.KStrok = passwords;
+    if (size == 10 || size == 36) {
+        options.CB_LS = size == 36;
+    } else if (size == 126) {
+        options.CB_LS = options.CB_LB = options.CB_RS = options.CB_RB = true;
+    } else {
+        options.CB_N = options.CB_LS = false;
+        options.CB_O = true;
+        options.Other.assign(size, '#');
+    }
+    return options;
+}
+
+// The bytes each Generate asks of the system, counted on their way, against
+// log2 of what it draws: log2 n bits for each character among n, n falling
+// by one at each character without repeats.
+void PrintBytesAgainstInformation() {
+    std::printf("Bytes asked of the system against the information in the passwords\n\n");
+    std::printf("| Generate | pool | repeats | bytes asked | calls | information, bytes | ratio |\n");
+    std::printf("|---|---:|---|---:|---:|---:|---:|\n");
+    const struct {
+        std::size_t pool;
+        std::int32_t characters, passwords;
+    } cases[] = {
+        {36, 12, 10},    {1, 1024, 1024},      {2, 1024, 1024},       {3, 1024, 1024},
+        {10, 1024, 1024}, {36, 1024, 1024},    {126, 1024, 1024},     {1000, 1024, 1024},
+        {2000, 1024, 1024}, {65537, 1024, 1024}, {1 << 20, 1024, 1024}, {(1 << 24) + 126, 1024, 1024},
+    };
+    for (const bool noRepeats : {false, true}) {
+        for (const auto& c : cases) {
+            const std::int32_t characters = noRepeats ? std::min<std::int32_t>(c.characters, c.pool) : c.characters;
+            const TOptionSet options = PoolOf(c.pool, noRepeats, characters, c.passwords);
+            const std::size_t pool = BuildPool(options).size();
+            CountingBytes counting(g_system);
+            MemoryOutput output;
+            GeneratePasswords(options, counting, output, [](const std::string&) {});
+            double bits = 0;
+            for (std::int32_t i = 0; i < characters; ++i)
+                bits += std::log2(static_cast<double>(noRepeats ? pool - i : pool));
+            const double information = bits * c.passwords / 8;
+            std::printf("| %d x %d | %zu | %s | %llu | %d | %.0f | ", c.passwords, characters, pool,
+                        noRepeats ? "no" : "yes", static_cast<unsigned long long>(counting.asked), counting.calls,
+                        information);
+            if (information > 0)
+                std::printf("%.4f |\n", static_cast<double>(counting.asked) / information);
+            else
+                std::printf("- |\n");
+        }
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    PrintBytesAgainstInformation();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

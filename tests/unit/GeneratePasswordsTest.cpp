@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "generator/CharPool.h"
@@ -42,9 +43,15 @@ protected:
     RecordingOutput output;
 };
 
-// The call of Fill half-way through `draws` draws (a few more words are
-// thrown away than these, too few to count).
-constexpr int HalfWayCall(std::size_t draws) { return static_cast<int>(draws * 4 / RandomSource::kBlockBytes / 2); }
+// The call of Fill half-way through the blocks that `draws` draws below `n`
+// take, a second call at least (n - 1, n - 2, ... with `falling`).
+int HalfWayCall(std::uint32_t n, std::uint32_t length, std::uint32_t count, bool falling) {
+    std::uint64_t units = 0;
+    for (std::uint32_t i = 0; i < length; ++i) units += Log2Units(falling ? n - i : n);
+    const std::uint64_t bytes = units * count / kLog2UnitsPerBit / 8;
+    const auto blocks = static_cast<int>((bytes + RandomSource::kBlockBytes - 1) / RandomSource::kBlockBytes);
+    return (blocks + 1) / 2 + 1;
+}
 
 TOptionSet StartOptions(int ksimv, int kstrok, bool iskl = false) {
     TOptionSet options;  // digits and a-z, as the window starts
@@ -60,8 +67,8 @@ const std::string kWarnNoRandom = kWarnNoRandomBytes.str();
 
 TEST_F(GenerateTest, WorkedExampleWithRepeatsAllowed) {
     const std::string p0 = BuildPool(StartOptions(5, 2));
-    ScriptedBytes draws = Drawing({{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36},
-                                   {16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}});
+    ScriptedBytes draws = Drawing({{{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36}},
+                                   {{16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}}});
     EXPECT_EQ(Run(StartOptions(5, 2), draws),
               (std::vector<std::string>{"clear", "line:" + FromPositions(p0, {17, 9, 12, 0, 25}, false),
                                         "line:" + FromPositions(p0, {16, 3, 18, 29, 3}, false), "finish"}));
@@ -71,8 +78,8 @@ TEST_F(GenerateTest, WorkedExampleWithRepeatsAllowed) {
 // Each draw is below the length of what is left of the pool.
 TEST_F(GenerateTest, WorkedExampleWithRepeatsExcluded) {
     const std::string p0 = BuildPool(StartOptions(5, 2));
-    ScriptedBytes draws = Drawing({{17, 36}, {9, 35}, {12, 34}, {0, 33}, {22, 32},
-                                   {16, 36}, {3, 35}, {17, 34}, {26, 33}, {2, 32}});
+    ScriptedBytes draws = Drawing({{{17, 36}, {9, 35}, {12, 34}, {0, 33}, {22, 32}},
+                                   {{16, 36}, {3, 35}, {17, 34}, {26, 33}, {2, 32}}});
     EXPECT_EQ(Run(StartOptions(5, 2, true), draws),
               (std::vector<std::string>{"clear", "line:" + FromPositions(p0, {17, 9, 12, 0, 22}, true),
                                         "line:" + FromPositions(p0, {16, 3, 17, 26, 2}, true), "finish"}));
@@ -93,7 +100,7 @@ TEST_F(GenerateTest, ExclusionTakesEachDrawAmongThePositionsLeft) {
     const struct {
         const char* name;
         TOptionSet options;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> draws;
+        std::vector<ScriptedDraw> draws;
         std::string password;
     } cases[] = {
         {"small pool", small, {{4, 5}, {0, 4}, {2, 3}, {1, 2}, {0, 1}}, "eadcb"},
@@ -105,7 +112,7 @@ TEST_F(GenerateTest, ExclusionTakesEachDrawAmongThePositionsLeft) {
     };
     for (const auto& c : cases) {
         output.calls.clear();
-        ScriptedBytes draws = Drawing(c.draws);
+        ScriptedBytes draws = Drawing({c.draws});
         Run(c.options, draws);
         EXPECT_EQ(output.Lines(), std::vector<std::string>{c.password}) << c.name;
     }
@@ -159,15 +166,18 @@ TEST_F(GenerateTest, NoRandomBytesLeaveTheOutputAreaAsItWas) {
         std::vector<std::string> calls;
     } cases[] = {
         {"the first block", StartOptions(5, 10), 1, {"warn:" + kWarnNoRandom}},
-        {"half-way through the list", StartOptions(1024, 1024), HalfWayCall(1024 * 1024), {"warn:" + kWarnNoRandom}},
-        {"half-way, repeats excluded", StartOptions(36, 1024, true), HalfWayCall(36 * 1024), {"warn:" + kWarnNoRandom}},
-        {"half-way, repeats excluded from a large pool", largePool, HalfWayCall(1024 * 64), {"warn:" + kWarnNoRandom}},
+        {"half-way through the list", StartOptions(1024, 1024), HalfWayCall(36, 1024, 1024, false), {"warn:" + kWarnNoRandom}},
+        {"half-way, repeats excluded", StartOptions(36, 1024, true), HalfWayCall(36, 36, 1024, true), {"warn:" + kWarnNoRandom}},
+        {"half-way, repeats excluded from a large pool", largePool, HalfWayCall(2036, 64, 1024, true), {"warn:" + kWarnNoRandom}},
         {"nothing to draw: zero passwords", StartOptions(5, 0), 1, {"clear", "finish"}},
         {"nothing to draw: empty passwords", StartOptions(0, 2), 1, {"clear", "line:", "line:", "finish"}},
         {"the pool too short warns before any draw", StartOptions(37, 2, true), 1, {"clear", "warn:" + kWarnShort, "finish"}},
     };
     for (const auto& c : cases) {
         ASSERT_GE(c.failFromCall, 1) << c.name;
+        if (std::string(c.name).starts_with("half-way")) {
+            ASSERT_GE(c.failFromCall, 2) << c.name;
+        }
         output.calls.clear();
         ScriptedBytes failing;
         failing.failFromCall = c.failFromCall;
@@ -175,6 +185,41 @@ TEST_F(GenerateTest, NoRandomBytesLeaveTheOutputAreaAsItWas) {
         if (c.calls.size() == 1) {
             EXPECT_EQ(failing.calls, c.failFromCall) << c.name << ": asked for bytes until the failing call";
         }
+    }
+}
+
+// A Generate asks the system for the information its passwords hold (log2 n
+// bits for each draw among n) and the few bytes the source's state keeps at
+// the end; a small one asks for what it needs, not a block.
+TEST_F(GenerateTest, AsksTheSystemForThePasswordsInformation) {
+    TOptionSet one = StartOptions(1024, 1024);
+    one.CB_N = one.CB_LS = false;
+    one.CB_O = true;
+    one.Other = "#";
+    TOptionSet large = StartOptions(1024, 64, true);
+    large.CB_O = true;
+    large.Other = std::string(70000, '#');
+    const struct {
+        const char* name;
+        TOptionSet options;
+        std::uint32_t poolSize;
+    } cases[] = {
+        {"10 x 12 from 36", StartOptions(12, 10), 36},
+        {"1024 x 1024 from 36", StartOptions(1024, 1024), 36},
+        {"36 x 1024 from 36 without repeats", StartOptions(36, 1024, true), 36},
+        {"64 x 1024 from 70,036 without repeats", large, 70036},
+        {"a pool of one: nothing to draw", one, 1},
+    };
+    for (const auto& c : cases) {
+        ScriptedBytes bytes;
+        Run(c.options, bytes);
+        double information = 0;
+        for (std::int32_t i = 0; i < c.options.KSimv; ++i)
+            information += std::log2(static_cast<double>(c.options.CB_Iskl ? c.poolSize - i : c.poolSize));
+        information *= c.options.KStrok / 8.0;
+        EXPECT_GE(static_cast<double>(bytes.given), information) << c.name;
+        EXPECT_LE(static_cast<double>(bytes.given), information * 1.0001 + 9) << c.name;
+        EXPECT_LE(bytes.calls, static_cast<int>(information / RandomSource::kBlockBytes) + 1) << c.name;
     }
 }
 
@@ -276,11 +321,13 @@ TEST_F(GenerateTest, ExclusionFromLargePoolsDrawsAsFromAShiftedCopy) {
             Run(options);
             ScriptedBytes sameBytes;
             RandomSource same(sameBytes);
+            std::vector<std::uint32_t> bounds, drawn(static_cast<std::size_t>(length));
+            for (int i = 0; i < length; ++i) bounds.push_back(static_cast<std::uint32_t>(pool.size()) - i);
             std::vector<std::string> expected;
             for (int line = 0; line < 3; ++line) {
+                same.DrawBelowEach(bounds, drawn);
                 std::string left = pool, password;
-                for (int i = 0; i < length; ++i) {
-                    const std::uint32_t at = same.DrawBelow(static_cast<std::uint32_t>(left.size()));
+                for (const std::uint32_t at : drawn) {
                     password += left[at];
                     left.erase(at, 1);
                 }

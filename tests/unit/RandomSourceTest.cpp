@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -17,57 +18,83 @@ using SystemRandom = posix::SystemRandom;
 
 namespace {
 
-// A word the draws after the one under test read as 0xABCD: that they come
-// to it shows how many words the one under test took.
-constexpr std::uint32_t kMarker = 0xABCD0000;
-constexpr std::uint32_t kMarkerDraw = 0xABCD;
+double Log2(std::uint32_t n) { return std::log2(static_cast<double>(n)); }
 
-TEST(RandomSource, KeepsOrThrowsAwayEachWordWhereItShould) {
-    // 2^32 mod n is the threshold: a word whose product with n has its low 32
-    // bits below it is thrown away, the next one tried.
-    const struct {
-        const char* why;
-        std::uint32_t n;
-        std::vector<std::uint32_t> words;  // the last one kept
-        std::uint32_t result;
-    } cases[] = {
-        {"n = 1: every word kept, the result 0", 1, {0}, 0},
-        {"n = 1, the largest word", 1, {0xFFFFFFFF}, 0},
-        {"a power of two: threshold 0, word 0 kept", 0x80000000, {0}, 0},
-        {"a power of two, the largest word: the last result", 0x80000000, {0xFFFFFFFF}, 0x7FFFFFFF},
-        {"n = 3, threshold 1: low 0 away, 3 x 0xAAAAAAAB = 2 x 2^32 + 1 kept", 3, {0, 0xAAAAAAAB}, 2},
-        {"n = 3: as many in a row as come", 3, {0, 0, 0, 1}, 0},
-        {"n = 36, threshold 4: 36 x 2^30 = 9 x 2^32 away, 36 x 0x38E38E39 = 8 x 2^32 + 4 kept", 36,
-         {0x40000000, 0x38E38E39}, 8},
-        {"n = 2^31 + 1, threshold 2^31 - 1: low 2^31 - 2 away, low 2^31 - 1 kept", 0x80000001,
-         {0x7FFFFFFE, 0xFFFFFFFF}, 0x80000000},
-        {"n = 2^32 - 1, threshold 1: low 0 away, low 1 kept", 0xFFFFFFFF, {0, 0xFFFFFFFF}, 0xFFFFFFFE},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::uint32_t> words = c.words;
-        words.push_back(kMarker);
-        ScriptedBytes bytes = ScriptedBytes::Words(words);
-        RandomSource source(bytes);
-        EXPECT_EQ(source.DrawBelow(c.n), c.result) << c.why;
-        EXPECT_EQ(source.DrawBelow(0x10000), kMarkerDraw) << c.why << ": took other words than these";
+TEST(Log2Units, IsLog2RoundedUpWithinAFewUnits) {
+    for (const std::uint32_t n : {1u, 2u, 3u, 10u, 36u, 125u, 126u, 1024u, 65537u, 1u << 20, 0x80000001u, 0xFFFFFFFFu}) {
+        const double units = Log2(n) * static_cast<double>(kLog2UnitsPerBit);
+        EXPECT_GE(static_cast<double>(Log2Units(n)), units) << n;
+        EXPECT_LE(static_cast<double>(Log2Units(n)), units + 4) << n;
     }
 }
 
-TEST(RandomSource, ReadsEachWordLittleEndian) {
-    ScriptedBytes bytes({0x01, 0x02, 0x03, 0x04, 0xF0, 0xDE, 0xBC, 0x9A});
+// The positions the scripts of the Generate tests ask for are the ones drawn,
+// batched as they come, falling bounds and the largest bound included.
+TEST(RandomSource, GivesThePositionsScriptedForIt) {
+    const std::vector<std::vector<ScriptedDraw>> calls = {
+        {{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36}, {35, 36}, {0, 36}, {1, 36}},
+        {{4, 5}, {0, 4}, {2, 3}, {1, 2}, {0, 1}},
+        {{0xFFFFFFFE, 0xFFFFFFFF}, {0, 0xFFFFFFFF}, {65536, 65537}, {1999, 2000}, {0, 1}, {1, 2}},
+    };
+    ScriptedBytes bytes = Drawing(calls);
     RandomSource source(bytes);
-    EXPECT_EQ(source.DrawBelow(0x100), 0x04u);
-    EXPECT_EQ(source.DrawBelow(0x10000), 0x9ABCu);
+    for (const auto& call : calls) {
+        std::vector<std::uint32_t> bounds, expected;
+        for (const auto& [position, n] : call) {
+            expected.push_back(position);
+            bounds.push_back(n);
+        }
+        std::vector<std::uint32_t> drawn(bounds.size());
+        source.DrawBelowEach(bounds, drawn);
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
-TEST(RandomSource, FetchesBytesABlockAtATime) {
-    ScriptedBytes bytes;
-    RandomSource source(bytes);
-    constexpr std::size_t kWordsPerBlock = RandomSource::kBlockBytes / 4;
-    for (std::size_t i = 0; i < kWordsPerBlock; ++i) source.DrawBelow(0x10000);  // a power of two takes one word each
-    EXPECT_EQ(bytes.calls, 1);
-    source.DrawBelow(0x10000);
-    EXPECT_EQ(bytes.calls, 2);
+// Over many draws the source asks for the positions' information and the few
+// bytes its state holds at the end, not a byte more, when told what is coming;
+// without being told it asks a block at a time.
+TEST(RandomSource, AsksForWhatItsDrawsNeed) {
+    const struct {
+        std::uint32_t n;
+        std::size_t draws;
+        bool falling;  // bounds n, n - 1, ... 1 over and over
+    } cases[] = {
+        {2, 100000, false},       {3, 100000, false},         {10, 100000, false},
+        {36, 120, false},         {36, 100000, false},        {65537, 100000, false},
+        {1u << 20, 100000, false}, {0xFFFFFFFF, 10000, false}, {126, 126 * 800, true},
+        {1, 1000, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> bounds(c.draws);
+        double information = 0;
+        std::uint64_t units = 0;
+        for (std::size_t i = 0; i < c.draws; ++i) {
+            bounds[i] = c.falling ? c.n - static_cast<std::uint32_t>(i % c.n) : c.n;
+            information += Log2(bounds[i]) / 8;
+            units += Log2Units(bounds[i]);
+        }
+        std::vector<std::uint32_t> drawn(bounds.size());
+        ScriptedBytes told, notTold;
+        RandomSource(told, units).DrawBelowEach(bounds, drawn);
+        EXPECT_GE(static_cast<double>(told.given), information) << c.n;
+        EXPECT_LE(static_cast<double>(told.given), information * 1.0001 + 9) << c.n;
+        RandomSource(notTold).DrawBelowEach(bounds, drawn);
+        for (const std::size_t size : notTold.asked) EXPECT_EQ(size, RandomSource::kBlockBytes) << c.n;
+    }
+}
+
+TEST(RandomSource, FetchesWhatIsExpectedABlockAtATime) {
+    // 120 positions among 36: 620.4 bits, 78 bytes, and 8 for the state.
+    ScriptedBytes small;
+    std::vector<std::uint32_t> drawn(120);
+    RandomSource(small, 120 * Log2Units(36)).DrawBelowEach(std::vector<std::uint32_t>(120, 36), drawn);
+    EXPECT_EQ(small.asked, std::vector<std::size_t>{86});
+    // 100,000 positions among 36: 64,625 bytes, and 8, in three blocks and the rest.
+    ScriptedBytes large;
+    drawn.resize(100000);
+    RandomSource(large, 100000 * Log2Units(36)).DrawBelowEach(std::vector<std::uint32_t>(100000, 36), drawn);
+    const std::size_t block = RandomSource::kBlockBytes;
+    EXPECT_EQ(large.asked, (std::vector<std::size_t>{block, block, block, 64633 - 3 * block}));
 }
 
 TEST(RandomSource, ThrowsWhenItsBytesFail) {
@@ -75,10 +102,14 @@ TEST(RandomSource, ThrowsWhenItsBytesFail) {
         ScriptedBytes bytes;
         bytes.failFromCall = failFrom;
         RandomSource source(bytes);
-        const std::size_t good = (failFrom - 1) * RandomSource::kBlockBytes / 4;
-        for (std::size_t i = 0; i < good; ++i) source.DrawBelow(0x10000);
-        EXPECT_THROW(source.DrawBelow(36), NoRandomBytes) << "failing from call " << failFrom;
+        // A block holds at least 8 x 16384 / 6 draws among 36 (log2 36 = 5.17 bits each).
+        const std::size_t good = (failFrom - 1) * RandomSource::kBlockBytes * 8 / 6;
+        for (std::size_t i = 0; i < good; ++i) source.DrawBelow(36);
+        EXPECT_THROW(
+            for (std::size_t i = 0; i < RandomSource::kBlockBytes; ++i) source.DrawBelow(36), NoRandomBytes)
+            << "failing from call " << failFrom;
         EXPECT_THROW(source.DrawBelow(36), NoRandomBytes) << "and again at the next draw";
+        EXPECT_EQ(bytes.calls, failFrom + 1);
     }
 }
 
@@ -86,10 +117,9 @@ TEST(RandomSource, LeavesNoRandomBytesBehindInItsMemory) {
     ScriptedBytes bytes(std::vector<std::uint8_t>(RandomSource::kBlockBytes, 0xA5));
     alignas(RandomSource) unsigned char storage[sizeof(RandomSource)];
     auto* source = new (storage) RandomSource(bytes);
-    source->DrawBelow(36);  // fetches a block, uses four bytes of it
+    source->DrawBelow(0x10000);  // fetches a block, keeps five of its bytes in its state
     source->~RandomSource();
-    const unsigned char run[16] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5,
-                                   0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
+    const unsigned char run[5] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
     EXPECT_EQ(std::search(std::begin(storage), std::end(storage), std::begin(run), std::end(run)), std::end(storage));
 }
 

@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
 TEST_F(MainWindowTest, GenerateFillsTheOutputAreaAndLeavesTheCaretAtTheStart) {
     // The draws of the worked example: positions 17, 9, 12, 0, 25 and 16, 3,
     // 18, 29, 3 of the 36 digits and small Latin letters.
-    ScriptedBytes workedExample = Drawing({{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36},
-                                           {16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}});
+    ScriptedBytes workedExample = Drawing({{{17, 36}, {9, 36}, {12, 36}, {0, 36}, {25, 36}},
+                                           {{16, 36}, {3, 36}, {18, 36}, {29, 36}, {3, 36}}});
     mainForm->randomBytes = &workedExample;
     mainForm->countField.SetValue(2);
     mainForm->FocusControl(mainForm->otherField);
@@ -306,7 +306,9 @@ TEST_F(MainWindowTest, WithoutRandomBytesGenerateWarnsAndChangesNothing) {
         int passwords, characters, failFromCall;
     } cases[] = {
         {"at the first block", 10, 5, 1},
-        {"half-way through the list", 1024, 1024, static_cast<int>(1024 * 1024 * 4 / RandomSource::kBlockBytes / 2)},
+        // 1024 x 1024 among 36 take 41 blocks and some.
+        {"half-way through the list", 1024, 1024,
+         static_cast<int>(1024 * 1024 * Log2Units(36) / kLog2UnitsPerBit / 8 / RandomSource::kBlockBytes / 2)},
     };
     TRandomBytes* const systemRandom = mainForm->randomBytes;
     for (const auto& c : cases) {

@@ -4,24 +4,33 @@
 // memory the process needed, at the corners of the count range. The same run
 // fills the naive output area it started with (line by line into a visible
 // centred edit control) as the baseline, and with a full output area it
-// scrolls, selects all and copies through the clipboard.
+// scrolls, selects all and copies through the clipboard. Given the program
+// built with its former Generate command (Vantrel11Former.exe, the
+// clock-seeded source), it presses 1024 x 1024 in the two by turns and
+// compares them, with the time that BCryptGenRandom alone takes, in this
+// process, for the bytes the program asks for them.
 //
 //   vantrel_gui_bench <Vantrel11.exe> [--presses N] [--no-baseline]
+//                     [--former <Vantrel11Former.exe> [--compare-only]]
 //
 // Generate is pressed with BM_CLICK on the button, posted to the program; the
 // counts are typed into the count fields with WM_SETTEXT. A benchmark, not a
 // test: it exits with 1 only when the program did the wrong thing.
 #include <windows.h>
+#include <bcrypt.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/bench/gui/AppDriver.h"
 #include "tests/bench/gui/NaiveOutput.h"
+#include "tests/bench/gui/Stopwatch.h"
 #include "tests/bench/gui/UserActions.h"
 
 namespace {
@@ -123,7 +132,70 @@ Result RunCase(const std::wstring& exe, const Case& c, int presses) {
     return result;
 }
 
-int Run(const std::wstring& exe, int presses, bool baseline) {
+// The bytes a Generate of `c` from the 36 start characters asks of the
+// system: their information and the 8 bytes the source's state holds at the
+// end (counted through the program's byte source by the core benchmark), in
+// requests of 16 KB and the rest.
+std::size_t BytesAskedFor(const Case& c) {
+    const double bits = std::log2(36.0) * c.characters * c.passwords;
+    return static_cast<std::size_t>(std::ceil(bits / 8)) + 8;
+}
+
+// Milliseconds that BCryptGenRandom of the RNG provider takes for `bytes`,
+// asked as the program asks them: 16 KB at a time.
+double GenRandomMs(std::size_t bytes) {
+    BCRYPT_ALG_HANDLE provider = nullptr;
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&provider, BCRYPT_RNG_ALGORITHM, nullptr, 0)))
+        throw std::runtime_error("no RNG provider");
+    std::vector<UCHAR> block(16384);
+    const Stopwatch clock;
+    for (std::size_t left = bytes; left > 0;) {
+        const auto size = static_cast<ULONG>(std::min(left, block.size()));
+        if (!BCRYPT_SUCCESS(BCryptGenRandom(provider, block.data(), size, 0))) Fail("BCryptGenRandom failed");
+        left -= size;
+    }
+    const double ms = clock.Milliseconds();
+    BCryptCloseAlgorithmProvider(provider, 0);
+    return ms;
+}
+
+// 1024 x 1024 in the program and in the former program by turns, each in a
+// process of its own kept for all its presses. Each press waits for the end
+// state (the text's length and lines among it); the text itself is not read
+// back, so that this comparison also runs where reading 2 MB of text from
+// the other process fails.
+void CompareWithFormer(const std::wstring& exe, const std::wstring& former, int presses) {
+    const Case& c = kFull;
+    std::printf("\nBeside the former program (clock-seeded source), %d x %d from digits and a-z,\n"
+                "%d presses each by turns; times from the press to the end state\n",
+                c.characters, c.passwords, presses);
+    AppDriver now(exe), before(former);
+    now.SetCounts(c.characters, c.passwords);
+    before.SetCounts(c.characters, c.passwords);
+    std::vector<double> nowMs, beforeMs, genRandomMs;
+    const std::size_t bytes = BytesAskedFor(c);
+    for (int i = 0; i < presses; ++i) {
+        nowMs.push_back(now.Generate(c.characters, c.passwords).endStateMs);
+        beforeMs.push_back(before.Generate(c.characters, c.passwords).endStateMs);
+        genRandomMs.push_back(GenRandomMs(bytes));
+    }
+    const double nowMedian = Median(nowMs), beforeMedian = Median(beforeMs), genRandom = Median(genRandomMs);
+    std::printf("  %-44s median %7.1f ms, best %7.1f ms\n", "Vantrel11.exe (system's generator):", nowMedian,
+                *std::min_element(nowMs.begin(), nowMs.end()));
+    std::printf("  %-44s median %7.1f ms, best %7.1f ms\n", "Vantrel11Former.exe (former source):", beforeMedian,
+                *std::min_element(beforeMs.begin(), beforeMs.end()));
+    std::printf("  %-44s median %7.1f ms\n", ("BCryptGenRandom alone, " + std::to_string(bytes) + " bytes:").c_str(),
+                genRandom);
+    const double ratio = nowMedian / beforeMedian;
+    std::printf("  ratio %.2f (target 1.5, at most 2): %s; without BCryptGenRandom's time %.2f\n", ratio,
+                ratio <= 1.5 ? "met" : ratio <= 2 ? "within 2" : "MISSED", (nowMedian - genRandom) / beforeMedian);
+}
+
+int Run(const std::wstring& exe, int presses, bool baseline, const std::wstring& former, bool compareOnly) {
+    if (compareOnly) {
+        CompareWithFormer(exe, former, std::max(presses, 9));
+        return failed ? 1 : 0;
+    }
     std::printf("Vantrel11.exe, %d presses of Generate per case (BM_CLICK); times from the press\n", presses);
     std::printf("%-13s %12s %10s %12s %14s %14s\n", "chars x pwds", "end state ms", "worst ms", "painted ms",
                 "peak WS MB", "peak commit MB");
@@ -132,6 +204,8 @@ int Run(const std::wstring& exe, int presses, bool baseline) {
         const Result result = RunCase(exe, c, presses);
         if (c.characters == kFull.characters && c.passwords == kFull.passwords) full = result;
     }
+
+    if (!former.empty()) CompareWithFormer(exe, former, std::max(presses, 9));
 
     double naiveFullMs = 0;
     if (baseline) {
@@ -163,19 +237,27 @@ int Run(const std::wstring& exe, int presses, bool baseline) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vantrel_gui_bench <Vantrel11.exe> [--presses N] [--no-baseline]\n");
+        std::fprintf(stderr,
+                     "usage: vantrel_gui_bench <Vantrel11.exe> [--presses N] [--no-baseline] "
+                     "[--former <Vantrel11Former.exe> [--compare-only]]\n");
         return 2;
     }
     int presses = kDefaultPresses;
     bool baseline = true;
+    std::wstring former;
+    bool compareOnly = false;
     for (int i = 2; i < argc; ++i) {
         if (std::wcscmp(argv[i], L"--no-baseline") == 0)
             baseline = false;
         else if (std::wcscmp(argv[i], L"--presses") == 0 && i + 1 < argc)
             presses = std::max(1, _wtoi(argv[++i]));
+        else if (std::wcscmp(argv[i], L"--compare-only") == 0)
+            compareOnly = true;
+        else if (std::wcscmp(argv[i], L"--former") == 0 && i + 1 < argc)
+            former = argv[++i];
     }
     try {
-        return Run(argv[1], presses, baseline);
+        return Run(argv[1], presses, baseline, former, compareOnly && !former.empty());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vantrel_gui_bench: %s\n", error.what());
         return 1;
