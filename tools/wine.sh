@@ -88,12 +88,20 @@ copy_fonts() {
     cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
   fi
 }
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# A prefix is trusted once its making ended (.vantrel-made); one that a
+# stopped run left half-made is made anew.
+if [ ! -f "$WINEPREFIX/.vantrel-made" ]; then
+  if [ -d "$WINEPREFIX" ]; then
+    "$server" -k 2>/dev/null || true
+    "$server" -w
+    rm -rf --one-file-system "$WINEPREFIX"
+  fi
   mkdir -p "$WINEPREFIX"
   wine wineboot --init >/dev/null 2>&1
   copy_fonts
   apply_settings
   "$server" -w
+  touch "$WINEPREFIX/.vantrel-made"
 fi
 copy_fonts
 apply_settings

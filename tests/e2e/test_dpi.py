@@ -80,11 +80,18 @@ class Look:
         self.places = {}
         self.measures = {}
         main = app.info()
-        harness.screenshot(shot)
-        self.measures["the Generate button's caption"] = ink_height(
-            shot, app.control("ID_GenerateButton")["rect"], NAVY)
-        for field in ("ID_LengthField", "ID_CountField"):
-            self.measures["the arrows of " + field] = arrow_width(shot, app.control(field))
+
+        def main_measures():
+            harness.screenshot(shot)
+            measures = {"the Generate button's caption": ink_height(
+                shot, app.control("ID_GenerateButton")["rect"], NAVY)}
+            for field in ("ID_LengthField", "ID_CountField"):
+                measures["the arrows of " + field] = arrow_width(shot, app.control(field))
+            return measures if all(measures.values()) else None
+        # A window shown is not yet a window painted: slower where Wine runs
+        # emulated, or where the system scales the window itself.
+        self.measures.update(app.wait_for(main_measures, "the main window's captions and arrows painted",
+                                          timeout=60))
         # The help window comes over the main window.
         app.click("ID_HelpButton")
         helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
@@ -92,10 +99,16 @@ class Look:
         app.wait_for(lambda: app.insp.focus(helps[0]["hwnd"])["foreground"] == helps[0]["hwnd"],
                      "the help window in front")
         help_window = app.info(helps[0]["hwnd"])
-        harness.screenshot(shot)
         help_child = {c["id"]: c for c in app.insp.tree(help_window["hwnd"])}
-        self.measures["the site link's caption"] = ink_height(shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME)
-        self.measures["the credit line"] = ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW)
+
+        def help_measures():
+            harness.screenshot(shot)
+            measures = {
+                "the site link's caption": ink_height(shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME),
+                "the credit line": ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW),
+            }
+            return measures if all(measures.values()) else None
+        self.measures.update(app.wait_for(help_measures, "the help window's captions painted", timeout=60))
         for name, window in (("main", main), ("help", help_window)):
             client = window["client"]
             self.sizes[name] = (client["right"] - client["left"], client["bottom"] - client["top"])
