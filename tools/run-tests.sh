@@ -273,9 +273,9 @@ while [ "$next" -lt "${#queue[@]}" ] || [ "${#running[@]}" -gt 0 ]; do
     start_suite ${queue[$next]}
     next=$((next + 1))
   done
-  ended= status=0
-  wait -n -p ended "${!running[@]}" || status=$?
-  [ -z "$ended" ] || end_suite "$ended" "$status"
+  ended= ended_with=0
+  wait -n -p ended "${!running[@]}" || ended_with=$?
+  [ -z "$ended" ] || end_suite "$ended" "$ended_with"
 done
 
 echo "== the two flavours are one program"
