@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "generator/CharPool.h"
 #include "generator/GeneratePasswords.h"
@@ -61,6 +62,15 @@ TOptionSet StartOptions(int ksimv, int kstrok, bool iskl = false) {
     return options;
 }
 
+// The options with the field of other characters ticked and holding `other`;
+// with `only`, the other characters are the whole pool.
+TOptionSet WithOther(TOptionSet options, std::string other, bool only = false) {
+    if (only) options.CB_N = options.CB_LS = false;
+    options.CB_O = true;
+    options.Other = std::move(other);
+    return options;
+}
+
 const std::string kWarnEmpty = kWarnNoCharacters.str();
 const std::string kWarnShort = kWarnPoolTooShort.str();
 const std::string kWarnNoRandom = kWarnNoRandomBytes.str();
@@ -88,10 +98,7 @@ TEST_F(GenerateTest, WorkedExampleWithRepeatsExcluded) {
 // Small pools are copied and shortened, large ones keep count of their free
 // positions: either way a drawn position counts among those still free.
 TEST_F(GenerateTest, ExclusionTakesEachDrawAmongThePositionsLeft) {
-    TOptionSet small = StartOptions(5, 1, true);
-    small.CB_N = small.CB_LS = false;
-    small.CB_O = true;
-    small.Other = "abcde";
+    TOptionSet small = WithOther(StartOptions(5, 1, true), "abcde", true);
     TOptionSet large = small;
     large.Other.clear();
     for (int i = 0; i < 2000; ++i) large.Other += static_cast<char>('!' + i % 90);
@@ -121,10 +128,7 @@ TEST_F(GenerateTest, ExclusionTakesEachDrawAmongThePositionsLeft) {
 TEST_F(GenerateTest, WarningsAndOrderOfCalls) {
     TOptionSet none = StartOptions(5, 3);
     none.CB_N = none.CB_LS = false;
-    TOptionSet oneChar = StartOptions(2, 3, true);
-    oneChar.CB_N = oneChar.CB_LS = false;
-    oneChar.CB_O = true;
-    oneChar.Other = "#";
+    TOptionSet oneChar = WithOther(StartOptions(2, 3, true), "#", true);
     const struct {
         const char* name;
         TOptionSet options;
@@ -156,9 +160,7 @@ TEST_F(GenerateTest, EmptyPoolAsksForNoBytes) {
 // one, the output area keeps what it holds: no password, not a part of the
 // list, only the warning. A command that draws nothing needs no bytes.
 TEST_F(GenerateTest, NoRandomBytesLeaveTheOutputAreaAsItWas) {
-    TOptionSet largePool = StartOptions(1024, 64, true);
-    largePool.CB_O = true;
-    largePool.Other = std::string(2000, '#');
+    const TOptionSet largePool = WithOther(StartOptions(1024, 64, true), std::string(2000, '#'));
     const struct {
         const char* name;
         TOptionSet options;
@@ -192,13 +194,8 @@ TEST_F(GenerateTest, NoRandomBytesLeaveTheOutputAreaAsItWas) {
 // bits for each draw among n) and the few bytes the source's state keeps at
 // the end; a small one asks for what it needs, not a block.
 TEST_F(GenerateTest, AsksTheSystemForThePasswordsInformation) {
-    TOptionSet one = StartOptions(1024, 1024);
-    one.CB_N = one.CB_LS = false;
-    one.CB_O = true;
-    one.Other = "#";
-    TOptionSet large = StartOptions(1024, 64, true);
-    large.CB_O = true;
-    large.Other = std::string(70000, '#');
+    const TOptionSet one = WithOther(StartOptions(1024, 1024), "#", true);
+    const TOptionSet large = WithOther(StartOptions(1024, 64, true), std::string(70000, '#'));
     const struct {
         const char* name;
         TOptionSet options;
