@@ -482,6 +482,9 @@ class App:
             with open(self.ini_path, "wb") as f:
                 f.write(ini.encode("cp1251") if isinstance(ini, str) else ini)
         self.proc = None
+        # Wine's messages for this run, outside the program's folder (which
+        # tests read), told when the main window does not come.
+        self.wine_log = tempfile.TemporaryFile(prefix="vantrel-e2e-wine-")
         self.pid = None  # the Windows process id
         self.hwnd = None
         self.controls = {}
@@ -501,8 +504,8 @@ class App:
         False (a minimised start) it waits for the application window alone."""
         if self.show is None:
             self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
-                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                         stderr=subprocess.DEVNULL, env=wine_env(self.lang, self.prefix))
+                                         stdin=subprocess.DEVNULL, stdout=self.wine_log,
+                                         stderr=self.wine_log, env=wine_env(self.lang, self.prefix))
         else:
             self.pid = self.insp.launch(self.show, self.exe)
         if not shown:
@@ -512,14 +515,30 @@ class App:
 
     def wait_main(self, activate=True, timeout=DEFAULT_TIMEOUT):
         """Waits until the main window is visible, then as start."""
-        main = self.wait_for(lambda: self._own_window(visible=True), "the main window '%s'" % self.title,
-                             timeout=timeout)
+        main = self.wait_for(lambda: self._own_window(visible=True), self._instead_of_main, timeout=timeout)
         self.hwnd = main["hwnd"]
         self.pid = main["pid"]
         self.refresh_controls()
         if activate:
             self.activate()
         return self
+
+    def _instead_of_main(self):
+        """What there was when the main window did not come: whether the
+        program still runs, its windows of that caption, and the end of
+        Wine's messages."""
+        state = "still running"
+        if self.proc is not None and self.proc.poll() is not None:
+            state = "ended with exit code %d" % self.proc.returncode
+        try:
+            windows = ["%s%s" % (w["class"], "" if w["visible"] else " (hidden)")
+                       for w in self.own_windows(self.title)]
+        except HarnessError as e:
+            windows = ["unknown: %s" % e]
+        self.wine_log.seek(0)
+        messages = self.wine_log.read()[-2000:].decode("utf-8", "replace")
+        return ("the main window '%s'; the program is %s; its windows of that caption: %s; Wine said: %s"
+                % (self.title, state, ", ".join(windows) or "none", messages.strip() or "nothing"))
 
     def _own_window(self, visible=True):
         """Our main window: a top-level window with the title, of our copy,
@@ -582,6 +601,7 @@ class App:
             if self.running():
                 self.kill()
         finally:
+            self.wine_log.close()
             shutil.rmtree(self.folder, ignore_errors=True)
 
     # -- the Linux side -------------------------------------------------------
