@@ -535,8 +535,8 @@ class App:
                        for w in self.own_windows(self.title)]
         except HarnessError as e:
             windows = ["unknown: %s" % e]
-        self.wine_log.seek(0)
-        messages = self.wine_log.read()[-2000:].decode("utf-8", "replace")
+        self.wine_log.seek(max(0, os.fstat(self.wine_log.fileno()).st_size - 2000))
+        messages = self.wine_log.read().decode("utf-8", "replace")
         return ("the main window '%s'; the program is %s; its windows of that caption: %s; Wine said: %s"
                 % (self.title, state, ", ".join(windows) or "none", messages.strip() or "nothing"))
 

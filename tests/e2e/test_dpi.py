@@ -67,6 +67,18 @@ def arrow_width(png, field):
     return max(widths.values(), default=0)
 
 
+def measured_once_painted(app, shot, measures_of, what):
+    """The measures that measures_of(shot) takes from a new screenshot, once
+    every one of them found its ink: a window shown is not yet a window
+    painted, slower where Wine runs emulated or the system scales the window
+    itself."""
+    def measures():
+        harness.screenshot(shot)
+        found = measures_of(shot)
+        return found if all(found.values()) else None
+    return app.wait_for(measures, what, timeout=60)
+
+
 class Look:
     """What one run shows on the screen: both windows' client sizes, where
     each control lies in its window's client area, and pixel measures of
@@ -81,17 +93,14 @@ class Look:
         self.measures = {}
         main = app.info()
 
-        def main_measures():
-            harness.screenshot(shot)
+        def main_measures(shot):
             measures = {"the Generate button's caption": ink_height(
                 shot, app.control("ID_GenerateButton")["rect"], NAVY)}
             for field in ("ID_LengthField", "ID_CountField"):
                 measures["the arrows of " + field] = arrow_width(shot, app.control(field))
-            return measures if all(measures.values()) else None
-        # A window shown is not yet a window painted: slower where Wine runs
-        # emulated, or where the system scales the window itself.
-        self.measures.update(app.wait_for(main_measures, "the main window's captions and arrows painted",
-                                          timeout=60))
+            return measures
+        self.measures.update(measured_once_painted(app, shot, main_measures,
+                                                   "the main window's captions and arrows painted"))
         # The help window comes over the main window.
         app.click("ID_HelpButton")
         helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
@@ -101,14 +110,12 @@ class Look:
         help_window = app.info(helps[0]["hwnd"])
         help_child = {c["id"]: c for c in app.insp.tree(help_window["hwnd"])}
 
-        def help_measures():
-            harness.screenshot(shot)
-            measures = {
+        def help_measures(shot):
+            return {
                 "the site link's caption": ink_height(shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME),
                 "the credit line": ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW),
             }
-            return measures if all(measures.values()) else None
-        self.measures.update(app.wait_for(help_measures, "the help window's captions painted", timeout=60))
+        self.measures.update(measured_once_painted(app, shot, help_measures, "the help window's captions painted"))
         for name, window in (("main", main), ("help", help_window)):
             client = window["client"]
             self.sizes[name] = (client["right"] - client["left"], client["bottom"] - client["top"])
