@@ -53,7 +53,7 @@ mkdir "$roots"
 # What skips the root's Wine: the host's own Wine alone.
 skip_wine=$(. "$top/tools/host.sh"; host_wine || echo host)
 make_root() {  # runs debian-root.sh 13 with its roots in $roots; output in $tmp/out, $tmp/said
-  VANTREL_ROOTS=$roots "$@" bash "$top/tools/debian-root.sh" 13 >"$tmp/out" 2>"$tmp/said"
+  VANTREL_ROOTS=$roots "$@" bash "${tools_top:-$top}/tools/debian-root.sh" 13 >"$tmp/out" 2>"$tmp/said"
 }
 says() { grep -qF -- "$1" "$tmp/said"; }
 printed_nothing() { [ ! -s "$tmp/out" ]; }
@@ -162,8 +162,11 @@ none_running() {  # gives the processes of a killed namespace time to go
   return 1
 }
 
-# Somebody who is not root, making a root or using one.
-check "somebody else is refused" refused setpriv --reuid=65534 --regid=65534 --clear-groups env
+# Somebody who is not root, making a root or using one, with tools they can
+# read: a checkout in a private folder (as mktemp -d makes) they could not.
+readable=$tmp/readable
+mkdir "$readable" && cp -r "$top/tools" "$readable/" && chmod -R a+rX "$readable"
+tools_top=$readable check "somebody else is refused" refused setpriv --reuid=65534 --regid=65534 --clear-groups env
 check "and told to run as root or skip this Wine" says "is made and entered as root"
 check "and told how to skip it" says "VANTREL_WINES=$skip_wine"
 check "and nothing is printed as a root" printed_nothing
