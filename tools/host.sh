@@ -188,3 +188,27 @@ wine_env() {
     WINE_ENV+=("$name=${!name}")
   done < <(compgen -e | grep -E '^(VANTREL_|WINE|CTEST_|DISPLAY$|XAUTHORITY$|LC_ALL$|CI$|TZ$|SOURCE_DATE_EPOCH$)' || true)
 }
+
+# The room on the disk, in MB, that a test run still needs in build folder
+# $1, its Wine prefixes named $2<Wine>-<flavour>, under the Wines $3...: the
+# builds with a margin, each other release's root not made yet, and for each
+# Wine and flavour a prefix not made yet (those made beside it share Wine's
+# files with it: tools/share-prefix.sh). From a first run on Debian 12:
+# the Debian 13 root 2.2 GB, a prefix 0.6-0.8 GB, the builds 0.2 GB.
+space_needed_mb() {
+  local build=$1 stem=$2 wine release flavour needed=800
+  shift 2
+  declare -A counted=()
+  for wine in "$@"; do
+    release=$(wine_release "$wine" 2>/dev/null) || release=host
+    if [ "$release" != host ] && [ "$release" != "$(host_debian_release || true)" ] &&
+       [ -z "${counted[$release]:-}" ] && [ ! -d "$build/debian-$release" ]; then
+      counted[$release]=1
+      needed=$((needed + 2500))
+    fi
+    for flavour in win32 win64; do
+      [ -f "$stem$wine-$flavour/.vantrel-made" ] || needed=$((needed + 900))
+    done
+  done
+  echo "$needed"
+}

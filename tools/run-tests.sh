@@ -95,6 +95,16 @@ for wine in "${wines[@]}"; do
   fi
 done
 
+# A run that lacks room on the disk stops here, saying what it needs, and not
+# in a build at its end that cannot write its files.
+needed=$(space_needed_mb build "${WINEPREFIX:-$PWD/build/wine}" "${wines[@]}")
+free=$(df -Pm build | awk 'NR == 2 { print $4 }')
+echo "== disk: $free MB free for build/, this run needs about $needed MB"
+if [ "$free" -lt "$needed" ]; then
+  echo "run-tests: $PWD/build has $free MB free, and this run needs about $needed MB; free some room, or make build a link to a folder on another disk" >&2
+  exit 2
+fi
+
 # Each Wine is set up first (its root made where needed), so that the record
 # names the version each flavour ran under.
 declare -A wine_name wine_broken wine_from

@@ -16,6 +16,7 @@ case $arch in
 esac
 export WINEARCH=$arch WINELOADER=$loader WINESERVER=$server
 export WINEPREFIX=${WINEPREFIX:-$here/build/wine-$arch}
+stem=$WINEPREFIX
 # VANTREL_WINE_PLAIN_PREFIX=1 runs in a prefix beside the project's that has
 # none of the settings and fonts below, as a user's new prefix has none; only
 # a fault ends the program there without Wine's dialog.
@@ -101,6 +102,7 @@ if [ ! -f "$WINEPREFIX/.vantrel-made" ]; then
   copy_fonts
   apply_settings
   "$server" -w
+  bash "$here/tools/share-prefix.sh" "$WINEPREFIX" "$stem" "$stem"-plain "$stem"-dpi*
   touch "$WINEPREFIX/.vantrel-made"
 fi
 copy_fonts
