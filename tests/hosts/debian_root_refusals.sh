@@ -319,7 +319,7 @@ check "with the qemu-i386 of its qemu-user, the one the emulation takes" \
 check "and nothing is mounted" no_mounts
 
 # Using the root that exists: the same refusals as making one.
-check "somebody else is refused the root that exists" refused setpriv --reuid=65534 --regid=65534 --clear-groups env
+tools_top=$readable check "somebody else is refused the root that exists" refused setpriv --reuid=65534 --regid=65534 --clear-groups env
 check "in the same words as its making" [ "$(cat "$tmp/said")" = "$not_root_said" ]
 mv "$tmp/unshare.refusing" "$standins/unshare"
 check "a host that refuses unshare is refused the root that exists" \
