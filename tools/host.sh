@@ -196,12 +196,13 @@ wine_env() {
 # files with it: tools/share-prefix.sh). From a first run on Debian 12:
 # the Debian 13 root 2.2 GB, a prefix 0.6-0.8 GB, the builds 0.2 GB.
 space_needed_mb() {
-  local build=$1 stem=$2 wine release flavour needed=800
+  local build=$1 stem=$2 wine release flavour needed=800 host
   shift 2
+  host=$(host_debian_release || echo host)
   declare -A counted=()
   for wine in "$@"; do
     release=$(wine_release "$wine" 2>/dev/null) || release=host
-    if [ "$release" != host ] && [ "$release" != "$(host_debian_release || true)" ] &&
+    if [ "$release" != host ] && [ "$release" != "$host" ] &&
        [ -z "${counted[$release]:-}" ] && [ ! -d "$build/debian-$release" ]; then
       counted[$release]=1
       needed=$((needed + 2500))

@@ -51,6 +51,9 @@ end_group() {  # the process group led by $1
   wait "$1" 2>/dev/null || true
 }
 declare -A running=()  # the suites under way: their group's leader, and what they test
+# The Wine prefixes are named <stem><Wine>-<flavour>; a WINEPREFIX given from
+# outside is their stem.
+prefix_stem=${WINEPREFIX:-$PWD/build/wine}
 host_prefixes=()
 end_host_wines() {
   local prefix other
@@ -97,7 +100,7 @@ done
 
 # A run that lacks room on the disk stops here, saying what it needs, and not
 # in a build at its end that cannot write its files.
-needed=$(space_needed_mb build "${WINEPREFIX:-$PWD/build/wine}" "${wines[@]}")
+needed=$(space_needed_mb build "$prefix_stem" "${wines[@]}")
 free=$(df -Pm build | awk 'NR == 2 { print $4 }')
 echo "== disk: $free MB free for build/, this run needs about $needed MB"
 if [ "$free" -lt "$needed" ]; then
@@ -118,7 +121,7 @@ for wine in "${wines[@]}"; do
   fi
   wine_from[$wine]=$release
   [ "$release" != host ] && [ "$release" != "$host_release" ] ||
-    host_prefixes+=("${WINEPREFIX:-$PWD/build/wine}$wine-win32" "${WINEPREFIX:-$PWD/build/wine}$wine-win64")
+    host_prefixes+=("$prefix_stem$wine-win32" "$prefix_stem$wine-win64")
   version=$(mktemp)
   if in_group bash tools/with-wine.sh "$release" /usr/lib/wine/wine64 --version >"$version"; then
     wine_name[$wine]=$(cat "$version")
@@ -255,7 +258,7 @@ start_suite() {  # wine flavour
   echo "== $part: tests started"
   record "$part" 'not finished'
   setsid "${runner[@]}" bash tools/with-wine.sh "${wine_from[$wine]}" env VANTREL_WINE_ARCH="$flavour" \
-    WINEPREFIX="${WINEPREFIX:-$PWD/build/wine}$wine-$flavour" \
+    WINEPREFIX="$prefix_stem$wine-$flavour" \
     bash tools/xvfb.sh bash -c "$suite_script" _ "$(flavour_dir "$flavour")" \
     >"build/suites/wine$wine-$flavour.log" 2>&1 </dev/null &
   running[$!]="$wine $flavour"

@@ -12,11 +12,8 @@
 # are skipped, saying so, where it is refused.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
-passed=0 failed=0 skipped=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$top/tests/checks.sh"
+skipped=0
 skip() { echo "SKIPPED: $1"; skipped=$((skipped + 1)); }
 
 if [ "$(id -u)" != 0 ]; then

@@ -7,11 +7,7 @@ set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-room.XXXXXX")
 trap 'rm -rf --one-file-system "$work"' EXIT
-passed=0 failed=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$top/tests/checks.sh"
 . "$top/tools/host.sh"
 host=$(host_debian_release) || { echo "not a Debian release of the table: nothing to check"; exit 77; }
 read -ra table <<<"$(known_wines)"
@@ -57,5 +53,4 @@ check "saying how much it has and needs" grep -q "build has 10 MB free, and this
 check "before building anything" [ -z "$(ls -A "$work/copy/build" | grep -v '^\.lock$')" ]
 [ "$failed" = 0 ] || printf 'The run said:\n%s\n' "$said"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checked

@@ -9,11 +9,7 @@
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
-passed=0 failed=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$top/tests/checks.sh"
 if ! qemu=$(bash tools/emulation.sh qemu); then
   echo "skipped: $qemu"
   exit 77
@@ -114,5 +110,4 @@ for signal in INT TERM; do
   done
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checked

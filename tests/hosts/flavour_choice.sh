@@ -9,11 +9,7 @@ cd "$(dirname "$0")/../.."
 # Set here only where a host without 32-bit code is walked, not taken from
 # a run that pretends (`VANTREL_PRETEND_NO_32BIT=1 make test`).
 unset VANTREL_PRETEND_NO_32BIT
-passed=0 failed=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. tests/checks.sh
 one_line() { [ -n "$1" ] && [ "$(printf '%s' "$1" | wc -l)" = 0 ]; }
 
 # The path of a host without 32-bit code, walked on any host.
@@ -70,5 +66,4 @@ fi
 for f in win32 win64; do
   check "$f has a build folder" [ -n "$(. tools/host.sh; flavour_dir $f)" ]
 done
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checked

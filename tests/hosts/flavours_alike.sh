@@ -10,11 +10,7 @@
 # Usage: flavours_alike.sh WIN32_EXE WIN64_EXE
 set -u
 exe32=$1 exe64=$2
-passed=0 failed=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
 i686-w64-mingw32-windres -i "$exe32" -O rc -o "$tmp/32.rc"
@@ -60,5 +56,4 @@ check "the 32-bit release imports nothing the 64-bit program does not${only32:+ 
 check "the 64-bit program imports nothing the 32-bit release does not${only64:+ (but: $(echo $only64))}" [ -z "$only64" ]
 check "both programs' PE headers state the declared oldest Windows, 6.0, and no import is newer" \
   python3 "$pe" "$exe32" "$exe64"
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checked

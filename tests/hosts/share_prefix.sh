@@ -7,11 +7,7 @@ set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-share.XXXXXX")
 trap 'rm -rf --one-file-system "$work"' EXIT
-passed=0 failed=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$top/tests/checks.sh"
 same_file() { [ "$(stat -c %d:%i "$1")" = "$(stat -c %d:%i "$2")" ]; }
 apart() { ! same_file "$1" "$2"; }
 
@@ -77,5 +73,4 @@ rm -f "$work/lone/.update-timestamp"
 check "a prefix without Wine's stamp is left alone" share "$work/lone" "$work/made"
 check "so its kernel32.dll stays apart" apart "$work/made/$sys/kernel32.dll" "$work/lone/$sys/kernel32.dll"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checked

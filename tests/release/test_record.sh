@@ -6,11 +6,7 @@
 # pass said aloud.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
-passed=0 failed=0
-check() {  # name, then the command that must succeed
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
-}
+. "$top/tests/checks.sh"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export GIT_CEILING_DIRECTORIES=$tmp  # $tmp/plain is in no git checkout
 tree=$tmp/tree record=$tmp/tested.txt tested=$tmp/TESTED.txt said=$tmp/said
@@ -125,5 +121,4 @@ check "outside git the commit is unknown" has 'commit: unknown (not a git checko
 python3 "$top/tools/test-record.py" --tree "$tmp/plain" release "$record" "$tested" 2>"$said"
 check "and a release there says nothing was tested" grep -q '^Nothing was tested on these sources (not a git checkout): ' "$tested"
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+checked
