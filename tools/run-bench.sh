@@ -13,10 +13,13 @@
 # the Debian releases whose Wine runs the Windows side, one after the other
 # (12: Wine 8, 13: Wine 10, through tools/with-wine.sh; VANTREL_ROOTS as for
 # the tests); without it, the host's own Wine. VANTREL_BENCH_NO_CORE=1 skips
-# the core.
+# the core. Its Wine prefixes are build/bench-<flavour> and
+# build/bench<release>-<flavour>; VANTREL_PREFIX names another stem. A
+# WINEPREFIX of the caller's is the user's own, and left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
+. tools/prefix.sh
 choose_flavours
 export VANTREL_WINE_ARCH=${FLAVOURS%% *}
 native=${NATIVE:-build/native}
@@ -41,7 +44,7 @@ gui_bench() {
   # wineserver and disturb the timings.
   # Wine starts and ends inside the one Xvfb session: a wineserver left from an
   # earlier session would still hold a desktop on a display that is gone.
-  "$@" env WINEPREFIX="$prefix" bash -c '
+  "$@" env VANTREL_PREFIX="$prefix" bash -c '
     bash tools/wine.sh wineserver -w 2>/dev/null || true
     bash tools/xvfb.sh bash -c '"'"'
       bench=$1 exe=$(bash tools/wine.sh winepath -w "$2") former=$(bash tools/wine.sh winepath -w "$3")
@@ -54,10 +57,12 @@ gui_bench() {
 }
 bench_args=("$@")
 if [ -z "${VANTREL_BENCH_WINES:-}" ]; then
-  gui_bench "the host's Wine" "${WINEPREFIX:-$PWD/build/bench-$VANTREL_WINE_ARCH}"
+  leave_user_prefix run-bench "${VANTREL_PREFIX:-$PWD/build/bench}-$VANTREL_WINE_ARCH"
+  gui_bench "the host's Wine" "${VANTREL_PREFIX:-$PWD/build/bench}-$VANTREL_WINE_ARCH"
 else
+  leave_user_prefix run-bench "${VANTREL_PREFIX:-$PWD/build/bench}<release>-$VANTREL_WINE_ARCH"
   for release in $VANTREL_BENCH_WINES; do
-    gui_bench "Debian $release's Wine" "${WINEPREFIX:-$PWD/build/bench}$release-$VANTREL_WINE_ARCH" \
+    gui_bench "Debian $release's Wine" "${VANTREL_PREFIX:-$PWD/build/bench}$release-$VANTREL_WINE_ARCH" \
       bash tools/with-wine.sh "$release"
   done
 fi

@@ -13,11 +13,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
+. tools/prefix.sh
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # One run at a time in a build folder: a second waits for the first, saying
 # so. (A run beside it needs a checkout of its own: git worktree.) build/ may
 # be a link to a folder elsewhere; it is entered at its own path in a root.
+# The lock is this run's alone: every command that starts what may outlive
+# the run (Wine servers, Xvfb, the suites, a root's making) is given it
+# closed ({lock}>&-), so that a run killed in a way no trap sees leaves no
+# process holding it, and the next run starts at once and ends the Wine
+# servers it left.
 mkdir -p build
 exec {lock}>>build/.lock
 if ! flock -n "$lock"; then
@@ -32,7 +38,7 @@ fi
 # are ended too (wineserver -p puts the server in a session of its own).
 child=
 in_group() {
-  setsid "$@" &
+  setsid "$@" {lock}>&- &
   child=$!
   local status=0
   wait "$child" || status=$?
@@ -51,16 +57,17 @@ end_group() {  # the process group led by $1
   wait "$1" 2>/dev/null || true
 }
 declare -A running=()  # the suites under way: their group's leader, and what they test
-# The Wine prefixes are named <stem><Wine>-<flavour>; a WINEPREFIX given from
-# outside is their stem.
-prefix_stem=${WINEPREFIX:-$PWD/build/wine}
+# The Wine prefixes are named <stem><Wine>-<flavour>; VANTREL_PREFIX is
+# their stem. A WINEPREFIX of the caller's is the user's own: left alone.
+prefix_stem=${VANTREL_PREFIX:-$PWD/build/wine}
+leave_user_prefix run-tests "$prefix_stem<Wine>-<flavour>"
 host_prefixes=()
 end_host_wines() {
   local prefix other
   for prefix in "${host_prefixes[@]}"; do
     for other in "$prefix" "$prefix"-*; do
-      [ -d "$other" ] || continue
-      VANTREL_WINE_ARCH=win64 WINEPREFIX=$other bash tools/wine.sh wineserver -k 2>/dev/null || true
+      is_project_prefix "$other" || continue
+      VANTREL_WINE_ARCH=win64 VANTREL_PREFIX=$other bash tools/wine.sh wineserver -k 2>/dev/null {lock}>&- || true
     done
   done
 }
@@ -123,7 +130,7 @@ for wine in "${wines[@]}"; do
   [ "$release" != host ] && [ "$release" != "$host_release" ] ||
     host_prefixes+=("$prefix_stem$wine-win32" "$prefix_stem$wine-win64")
   version=$(mktemp)
-  if in_group bash tools/with-wine.sh "$release" /usr/lib/wine/wine64 --version >"$version"; then
+  if in_group bash tools/with-wine.sh "$release" "${VANTREL_WINE_LIB:-/usr/lib/wine}/wine64" --version >"$version"; then
     wine_name[$wine]=$(cat "$version")
   else
     wine_name[$wine]="Debian $release's Wine"
@@ -209,19 +216,20 @@ done
 # inspector together on a server that is only just starting. Wine's services
 # and desktop are started on it before the tests, without their output:
 # started by a test, they would keep ctest's pipe open for as long as the
-# server lives. A WINEPREFIX given from outside is the stem of the prefixes,
-# one per Wine and flavour. An emulated suite runs whole in the emulation's
+# server lives. VANTREL_PREFIX is the suite's prefix, and the stem of those
+# that some tests make beside it; only the project's own are touched. An emulated suite runs whole in the emulation's
 # namespace: Wine's 32-bit processes go to qemu-i386, everything else runs
 # as it is.
 suite_script='
+  . tools/prefix.sh
   end_server() {  # the Wine server of one prefix, ended within a bound
-    WINEPREFIX=$1 bash tools/wine.sh wineserver -k 2>/dev/null || return 0
+    VANTREL_PREFIX=$1 bash tools/wine.sh wineserver -k 2>/dev/null || return 0
     echo "run-tests: ended the Wine server that a stopped run left in $1"
-    timeout 60 env WINEPREFIX="$1" bash tools/wine.sh wineserver -w ||
+    timeout 60 env VANTREL_PREFIX="$1" bash tools/wine.sh wineserver -w ||
       { echo "run-tests: the Wine server of $1 did not end within 60 s" >&2; exit 1; }
   }
-  for prefix in "$WINEPREFIX" "$WINEPREFIX"-*/; do
-    [ ! -d "$prefix" ] || end_server "${prefix%/}"
+  for prefix in "$VANTREL_PREFIX" "$VANTREL_PREFIX"-*/; do
+    ! is_project_prefix "$prefix" || end_server "${prefix%/}"
   done
   bash tools/wine.sh wineboot --init >/dev/null 2>&1
   bash tools/wine.sh wineserver -w
@@ -231,8 +239,8 @@ suite_script='
   ctest --no-tests=error --output-on-failure --test-dir "$1" ${VANTREL_CTEST_ARGS:-} || status=$?
   bash tools/wine.sh wineserver -k || true
   bash tools/wine.sh wineserver -w
-  for other in "$WINEPREFIX"-*/; do  # the prefixes that some tests make beside it
-    [ ! -d "$other" ] || WINEPREFIX=${other%/} bash tools/wine.sh wineserver -w
+  for other in "$VANTREL_PREFIX"-*/; do  # the prefixes that some tests make beside it
+    ! is_project_prefix "$other" || VANTREL_PREFIX=${other%/} bash tools/wine.sh wineserver -w
   done
   exit $status'
 queue=()
@@ -258,9 +266,9 @@ start_suite() {  # wine flavour
   echo "== $part: tests started"
   record "$part" 'not finished'
   setsid "${runner[@]}" bash tools/with-wine.sh "${wine_from[$wine]}" env VANTREL_WINE_ARCH="$flavour" \
-    WINEPREFIX="$prefix_stem$wine-$flavour" \
+    VANTREL_PREFIX="$prefix_stem$wine-$flavour" \
     bash tools/xvfb.sh bash -c "$suite_script" _ "$(flavour_dir "$flavour")" \
-    >"build/suites/wine$wine-$flavour.log" 2>&1 </dev/null &
+    >"build/suites/wine$wine-$flavour.log" 2>&1 </dev/null {lock}>&- &
   running[$!]="$wine $flavour"
   began[$!]=$SECONDS
 }

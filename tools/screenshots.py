@@ -8,7 +8,7 @@ as a person would.
     screenshots.py OUT_FOLDER
 
 The environment is the harness's (VANTREL_EXE, VANTREL_INSPECTOR,
-VANTREL_WINE_ARCH, WINEPREFIX). At 96 dots per inch the windows' client
+VANTREL_WINE_ARCH, VANTREL_PREFIX). At 96 dots per inch the windows' client
 areas have their layout's sizes; a picture is refused otherwise.
 """
 import ctypes

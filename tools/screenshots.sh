@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
+. tools/prefix.sh
 choose_flavours
 flavour=${FLAVOURS%% *}
 dir=$(flavour_dir "$flavour")
@@ -15,11 +16,12 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=
 cmake --build "$dir" --target Vantrel11 vantrel_inspector
 
 export VANTREL_WINE_ARCH=$flavour
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/screenshots}-$flavour
+export VANTREL_PREFIX=${VANTREL_PREFIX:-$PWD/build/screenshots}-$flavour
+leave_user_prefix screenshots "$VANTREL_PREFIX"
 export VANTREL_EXE=$PWD/$dir/Vantrel11.exe VANTREL_INSPECTOR=$PWD/$dir/tests/e2e/vantrel_inspector.exe
 export VANTREL_REPO=$PWD
 if have_ru_locale; then export VANTREL_RU_LOCALE=1; fi
-echo "== pictures of $VANTREL_EXE under Wine, prefix $WINEPREFIX"
+echo "== pictures of $VANTREL_EXE under Wine, prefix $VANTREL_PREFIX"
 # As in `make test`: the prefix is prepared on the display the program shows
 # on, and Wine's server ends before that display goes.
 bash tools/xvfb.sh bash -c '

@@ -6,22 +6,30 @@
 # wrapper takes the 32-bit loader whenever wine32 is installed, even on a
 # host that cannot run it.
 # `wine.sh wineserver ARGS` runs the flavour's wineserver instead.
+# VANTREL_PREFIX names the prefix, made where it is missing; a WINEPREFIX
+# of the caller's is the user's own, and left alone (tools/prefix.sh).
+# VANTREL_WINE_LIB is the folder of Wine's loaders and servers
+# (/usr/lib/wine); the tools' tests put stand-ins there.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$here/tools/prefix.sh"
 arch=${VANTREL_WINE_ARCH:-win32}
+lib=${VANTREL_WINE_LIB:-/usr/lib/wine}
 case $arch in
-  win32) loader=/usr/lib/wine/wine;   server=/usr/lib/wine/wineserver32 ;;
-  win64) loader=/usr/lib/wine/wine64; server=/usr/lib/wine/wineserver64 ;;
+  win32) loader=$lib/wine;   server=$lib/wineserver32 ;;
+  win64) loader=$lib/wine64; server=$lib/wineserver64 ;;
   *) echo "wine.sh: VANTREL_WINE_ARCH must be win32 or win64, not '$arch'" >&2; exit 2 ;;
 esac
 export WINEARCH=$arch WINELOADER=$loader WINESERVER=$server
-export WINEPREFIX=${WINEPREFIX:-$here/build/wine-$arch}
-stem=$WINEPREFIX
+stem=${VANTREL_PREFIX:-$here/build/wine-$arch}
+prefix=$stem
 # VANTREL_WINE_PLAIN_PREFIX=1 runs in a prefix beside the project's that has
 # none of the settings and fonts below, as a user's new prefix has none; only
 # a fault ends the program there without Wine's dialog.
-[ -z "${VANTREL_WINE_PLAIN_PREFIX:-}" ] || WINEPREFIX=$WINEPREFIX-plain
-[ -z "${VANTREL_WINE_DPI:-}" ] || WINEPREFIX=$WINEPREFIX-dpi$VANTREL_WINE_DPI
+[ -z "${VANTREL_WINE_PLAIN_PREFIX:-}" ] || prefix=$stem-plain
+[ -z "${VANTREL_WINE_DPI:-}" ] || prefix=$stem-dpi$VANTREL_WINE_DPI
+leave_user_prefix wine.sh "$prefix"
+export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 if [ "${1:-}" = wineserver ]; then
@@ -89,15 +97,17 @@ copy_fonts() {
     cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
   fi
 }
-# A prefix is trusted once its making ended (.vantrel-made); one that a
-# stopped run left half-made is made anew.
+# A prefix is trusted once its making ended (.vantrel-made); one of the
+# project's that a stopped run left half-made is made anew. A folder that is
+# not the project's is refused, untouched.
 if [ ! -f "$WINEPREFIX/.vantrel-made" ]; then
-  if [ -d "$WINEPREFIX" ]; then
+  claim_prefix "$WINEPREFIX" || exit 1
+  if [ -n "$(ls -A "$WINEPREFIX" | grep -vxF .vantrel-prefix)" ]; then
     "$server" -k 2>/dev/null || true
     "$server" -w
-    rm -rf --one-file-system "$WINEPREFIX"
+    remove_prefix "$WINEPREFIX"
+    claim_prefix "$WINEPREFIX"
   fi
-  mkdir -p "$WINEPREFIX"
   wine wineboot --init >/dev/null 2>&1
   copy_fonts
   apply_settings

@@ -11,12 +11,13 @@ Environment:
   VANTREL_INSPECTOR  the inspector, vantrel_inspector.exe
   VANTREL_REPO       the repository root (default: two folders up from here)
   VANTREL_WINE_ARCH  the flavour, win32 or win64 (tools/wine.sh picks the loader)
-  WINEPREFIX         the Wine prefix (default: tools/wine.sh's build/wine-<flavour>)
+  VANTREL_PREFIX     the Wine prefix (default: tools/wine.sh's build/wine-<flavour>;
+                     a WINEPREFIX of the user's is left alone)
 
 All Wine programs of one prefix share one Windows desktop, whatever X display
 they show on, and so one foreground window, which receives the key presses.
 Two test runs at the same time on one machine must therefore use two
-prefixes: WINEPREFIX=$PWD/build/my-prefix bash tools/run-tests.sh
+prefixes: VANTREL_PREFIX=$PWD/build/my-prefix bash tools/run-tests.sh
 
 Typical use:
 
