@@ -5,7 +5,8 @@
 # - the loaders make a prefix at wineboot (system.reg, user.reg, drive_c),
 #   write each `reg add` into user.reg, answer winepath with the path, and
 #   for any other program note in user.reg that it ran there, as Wine's
-#   registry would change, and append the prefix to DIR/ran;
+#   registry would change, and append the prefix to DIR/ran; --version
+#   names the stand-in;
 # - the servers: -p starts a detached server, as wineserver -p does, which
 #   inherits every open descriptor of its caller and lives until it is ended;
 #   its PID is kept in the prefix (.server-pid) and in DIR/servers; -k ends
@@ -33,6 +34,7 @@ case $1 in
       printf '"%s"="%s"\n' "$5" "$9" >>"$WINEPREFIX/user.reg"
     fi ;;
   winepath) echo "$3" ;;
+  --version) echo wine-stand-in ;;
   *) echo "ran $*" >>"$WINEPREFIX/user.reg"
      echo "$WINEPREFIX" >>"$log/ran" ;;
 esac
