@@ -10,10 +10,16 @@
 # writes OUT/FLAVOUR/Vantrel11.exe as built, and in OUT/FLAVOUR/release/ the
 # program and its debug information split apart for the release
 # (tools/dist/split-debug.sh, in the same environment). 1 and 2 are two
-# different environments, in two differently named folders.
+# different environments, in two differently named folders. OUT is a new
+# folder (or an empty one): what it holds is rebuild's own, removed and
+# made anew as it goes, so a folder with anything in it is refused.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/tools/host.sh"
+if [ -e "$1" ] && [ -n "$(ls -A "$1" 2>/dev/null || echo not-a-folder)" ]; then
+  echo "rebuild: $1 is not a new or empty folder; give one that rebuild may fill" >&2
+  exit 2
+fi
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 which=$2
 shift 2

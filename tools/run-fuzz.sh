@@ -24,7 +24,7 @@ fi
 results=$PWD/build/fuzz
 mkdir -p "$results"
 corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
+trap 'rm -rf --one-file-system "$corpus"' EXIT
 
 status=0
 ran=0
@@ -33,7 +33,7 @@ while IFS=$'\t' read -r binary maxLen dict seeds; do
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qxF "$name"; then continue; fi
   ran=$((ran + 1))
   seed=${FUZZ_SEED:-$(( $(od -An -N4 -tu4 /dev/urandom) % 2147483646 + 1 ))}
-  rm -rf "${corpus:?}/$name"
+  rm -rf --one-file-system "${corpus:?}/$name"
   mkdir "$corpus/$name"
   log=$results/$name-$seed.log
   from="fresh corpus"

@@ -11,7 +11,7 @@
 set -u
 exe32=$1 exe64=$2
 . "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+tmp=$(mktemp -d); trap 'rm -rf --one-file-system "$tmp"' EXIT
 
 i686-w64-mingw32-windres -i "$exe32" -O rc -o "$tmp/32.rc"
 x86_64-w64-mingw32-windres -i "$exe64" -O rc -o "$tmp/64.rc"

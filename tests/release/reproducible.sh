@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 flavours=("${@:-win32}")
 date=$(bash "$top/tools/source-date.sh")
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-reproducible.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf --one-file-system "$work"' EXIT
 
 bash "$top/tools/rebuild.sh" "$work/one" 1 "${flavours[@]}"
 bash "$top/tools/rebuild.sh" "$work/two" 2 "${flavours[@]}"
