@@ -7,7 +7,7 @@
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/tests/checks.sh"
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+tmp=$(mktemp -d); trap 'rm -rf --one-file-system "$tmp"' EXIT
 export GIT_CEILING_DIRECTORIES=$tmp  # $tmp/plain is in no git checkout
 tree=$tmp/tree record=$tmp/tested.txt tested=$tmp/TESTED.txt said=$tmp/said
 git init -q "$tree"
