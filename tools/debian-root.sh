@@ -105,20 +105,16 @@ tidy() {
   done
   return $status
 }
-stop() {
-  trap '' INT TERM HUP
+stopped() {
   if [ -n "$child" ]; then
     kill -"$child_ender" "$child" 2>/dev/null || true
     wait "$child" 2>/dev/null || true
   fi
   [ -z "$making" ] || tidy || true
   say "stopped by SIG$1${making:+; nothing half-made was kept}"
-  trap - "$1"
-  kill -"$1" $$
 }
-for signal in INT TERM HUP; do
-  trap "stop $signal" "$signal"
-done
+. "$here/tools/stop.sh"
+on_stop stopped
 trap '[ -z "$making" ] || tidy || true' EXIT
 
 whole() { [ -f "$root/.vantrel-root" ] && [ "$(cat "$root/.vantrel-root")" = "$stamp_text" ]; }

@@ -86,9 +86,8 @@ end_run() {
 # with it its PID namespace, all that runs there and every mount of it. The
 # traps are set before anything starts, so that no stop finds a part of the
 # run without them.
-for signal in INT TERM HUP; do
-  trap "end_run; trap - $signal; kill -$signal \$\$" "$signal"
-done
+. "$here/tools/stop.sh"
+on_stop end_run
 run() {
   local qemu status=0
   qemu=$(qemu) || { echo "emulation: $qemu" >&2; return 1; }

@@ -12,6 +12,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$here/tools/host.sh"
+. "$here/tools/stop.sh"
 root=$(cd "${1:?usage: in-root.sh ROOT COMMAND...}" && pwd)
 shift
 HOME=/root wine_env
@@ -50,7 +51,6 @@ unshare --mount --propagation private --pid --fork --kill-child bash -c '
   shift
   exec "$@"' _ "$PWD" "$@" <&0 &
 namespaces=$!
-for signal in INT TERM HUP; do
-  trap "kill -KILL $namespaces 2>/dev/null; wait $namespaces; trap - $signal; kill -$signal \$\$" "$signal"
-done
+end_namespaces() { kill -KILL "$namespaces" 2>/dev/null; wait "$namespaces"; }
+on_stop end_namespaces
 wait "$namespaces"

@@ -14,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/host.sh
 . tools/prefix.sh
+. tools/stop.sh
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # One run at a time in a build folder: a second waits for the first, saying
@@ -71,18 +72,13 @@ end_host_wines() {
     done
   done
 }
-stop() {
-  trap '' INT TERM HUP
+stopped() {
   echo "run-tests: stopped by SIG$1; ending what this run started" >&2
   [ -z "$child" ] || end_group "$child"
   for suite in "${!running[@]}"; do end_group "$suite"; done
   end_host_wines
-  trap - "$1"
-  kill -"$1" $$
 }
-for signal in INT TERM HUP; do
-  trap "stop $signal" "$signal"
-done
+on_stop stopped
 
 choose_flavours
 # The Wines to test under, by version: 8 is Debian 12's, 10 is Debian 13's

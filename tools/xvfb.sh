@@ -4,6 +4,7 @@
 # Stopped itself (INT, TERM, HUP), it ends the command, with every process
 # of the command's process group, and the server before it goes.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/stop.sh"
 # Xvfb takes a free display itself and names it once it accepts clients, so
 # two runs starting at once never end up on one server (a display found free
 # here could be taken by the other run before our Xvfb started on it).
@@ -17,9 +18,8 @@ end() {
   rm -f "$named"
 }
 trap end EXIT
-for signal in INT TERM HUP; do
-  trap "trap - EXIT; end; trap - $signal; kill -$signal \$\$" "$signal"
-done
+stopped() { trap - EXIT; end; }
+on_stop stopped
 # Waits while Xvfb lives; the bound only keeps a hung start from hanging us.
 for _ in $(seq 600); do
   grep -q '^[0-9]' "$named" && break
