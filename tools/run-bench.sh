@@ -47,6 +47,7 @@ gui_bench() {
   "$@" env VANTREL_PREFIX="$prefix" bash -c '
     bash tools/wine.sh wineserver -w 2>/dev/null || true
     bash tools/xvfb.sh bash -c '"'"'
+      bash tools/wine.sh prepare
       bench=$1 exe=$(bash tools/wine.sh winepath -w "$2") former=$(bash tools/wine.sh winepath -w "$3")
       shift 3
       status=0

@@ -227,8 +227,7 @@ suite_script='
   for prefix in "$VANTREL_PREFIX" "$VANTREL_PREFIX"-*/; do
     ! is_project_prefix "$prefix" || end_server "${prefix%/}"
   done
-  bash tools/wine.sh wineboot --init >/dev/null 2>&1
-  bash tools/wine.sh wineserver -w
+  bash tools/wine.sh prepare
   bash tools/wine.sh wineserver -p
   bash tools/wine.sh wineboot >/dev/null 2>&1
   status=0

@@ -25,7 +25,7 @@ echo "== pictures of $VANTREL_EXE under Wine, prefix $VANTREL_PREFIX"
 # As in `make test`: the prefix is prepared on the display the program shows
 # on, and Wine's server ends before that display goes.
 bash tools/xvfb.sh bash -c '
-  bash tools/wine.sh wineboot --init >/dev/null 2>&1
+  bash tools/wine.sh prepare
   # 96 dots per inch, the layout'\''s own, whatever the prefix held.
   bash tools/wine.sh reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   status=0

@@ -5,7 +5,8 @@
 # flavour is started through Wine's 64-bit loader itself: Debian's `wine`
 # wrapper takes the 32-bit loader whenever wine32 is installed, even on a
 # host that cannot run it.
-# `wine.sh wineserver ARGS` runs the flavour's wineserver instead.
+# `wine.sh wineserver ARGS` runs the flavour's wineserver instead;
+# `wine.sh prepare` makes the prefix on the display and waits for its server.
 # VANTREL_PREFIX names the prefix, made where it is missing; a WINEPREFIX
 # of the caller's is the user's own, and left alone (tools/prefix.sh).
 # VANTREL_WINE_LIB is the folder of Wine's loaders and servers
@@ -117,4 +118,11 @@ if [ ! -f "$WINEPREFIX/.vantrel-made" ]; then
 fi
 copy_fonts
 apply_settings
+# `wine.sh prepare`: the prefix made, or brought up to date, on this display,
+# and its server ended, so that Wine's desktop of the next start is on this
+# display too (it lives as long as the server and stays where it started).
+if [ "${1:-}" = prepare ]; then
+  wine wineboot --init >/dev/null 2>&1
+  exec "$server" -w
+fi
 exec "$loader" "$@"
