@@ -7,6 +7,8 @@
 # (tests/hosts/wine-standins.sh), under the host's Wine alone, in a folder of
 # the test's own; the real Xvfb and ctest.
 set -u
+# Nothing of the caller's choices reaches the runs: the test sets its own.
+unset VANTREL_PREFIX VANTREL_CTEST_ARGS VANTREL_WINES VANTREL_SUITES_AT_ONCE WINEPREFIX
 top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-killed-run.XXXXXX")
 . "$top/tests/checks.sh"

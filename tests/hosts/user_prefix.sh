@@ -9,6 +9,9 @@
 # (tests/hosts/wine-standins.sh) and a stand-in user prefix, in a folder of
 # the test's own.
 set -u
+# Nothing of the caller's choices reaches the tools: the test sets its own.
+unset VANTREL_PREFIX VANTREL_WINE_ARCH VANTREL_WINE_DPI VANTREL_WINE_PLAIN_PREFIX VANTREL_FLAVOUR \
+  VANTREL_BENCH_WINES VANTREL_BENCH_NO_CORE WINEPREFIX
 top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-user-prefix.XXXXXX")
 . "$top/tests/checks.sh"
