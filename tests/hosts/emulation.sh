@@ -5,11 +5,39 @@
 # and after it runs, also when it is stopped (INT or TERM) at any point: no
 # process and no mount of it is left.
 # The probes are tiny static i386 programs (tools/i386-probe.py), so this
-# needs no 32-bit library. Exit 77 (skipped) where there is no qemu-i386.
+# needs no 32-bit library.
+# Where this host refuses the emulation its namespace (the question the plan
+# asks: tools/emulation.sh namespace), it checks instead that the plan says
+# so and that the emulation refuses at once, for the same reason. Exit 77
+# (skipped) where there is no qemu-i386.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
 . "$top/tests/checks.sh"
+if ! refused=$(bash tools/emulation.sh namespace); then
+  echo "this host refuses the emulation: $refused"
+  tmp=$(mktemp -d)
+  trap 'rm -rf --one-file-system "$tmp"' EXIT
+  pretended=$(VANTREL_PRETEND_NO_32BIT=1 bash tools/runs-32bit.sh)
+  planned=$(. tools/host.sh; VANTREL_PRETEND_NO_32BIT=1 suite_plan win32; echo "$SUITE_RUN|$SUITE_SAID")
+  check "where the kernel runs no 32-bit code the plan leaves win32 out, saying so" \
+    [ "$planned" = "left out|$pretended, and $refused" ]
+  said=$(bash tools/emulation.sh check); status=$?
+  check "the emulation's check fails" [ "$status" = 1 ]
+  check "in the same words" [ "$said" = "$refused" ]
+  # Anything that run starts (the write-protect helper, the command) would
+  # leave a note.
+  mkdir "$tmp/bin"
+  printf '#!/bin/sh\ntouch "%s"\nexec %s "$@"\n' "$tmp/started" "$(command -v python3)" >"$tmp/bin/python3"
+  chmod +x "$tmp/bin/python3"
+  PATH=$tmp/bin:$PATH bash tools/emulation.sh run touch "$tmp/started" 2>"$tmp/said"; status=$?
+  check "run fails" [ "$status" = 1 ]
+  check "at once, before it starts anything" [ ! -e "$tmp/started" ]
+  check "saying why, in the same words" [ "$(cat "$tmp/said")" = "emulation: ${refused#no emulation: }" ]
+  echo "not checked here, as they need that namespace: an i386 program through qemu-i386, its registration, the write-protect helper, and stops while it runs"
+  checked
+  exit
+fi
 if ! qemu=$(bash tools/emulation.sh qemu); then
   echo "skipped: $qemu"
   exit 77
@@ -38,6 +66,18 @@ wait_until() {
   local _
   for _ in $(seq 600); do
     "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The same while job $1 runs: where it has ended (an emulation that could
+# not start), the command is asked once more and not waited for.
+while_running_until() {
+  local job=$1 _
+  shift
+  for _ in $(seq 600); do
+    "$@" && return 0
+    kill -0 "$job" 2>/dev/null || { "$@"; return; }
     sleep 0.1
   done
   return 1
@@ -94,12 +134,12 @@ for signal in INT TERM; do
     session=$!
     set +m
     if [ "$when" = waiting ]; then
-      check "$signal while waiting: the i386 program runs in qemu-i386" wait_until qemu_runs "$session" ||
+      check "$signal while waiting: the i386 program runs in qemu-i386" while_running_until "$session" qemu_runs "$session" ||
         ps -o pid,pgid,stat,args -g "$session"
       check "$signal while waiting: the host's mounts and binfmt_misc stay as before" same_as_before
     fi
     # The job's group is made as it starts: a signal sent before would be lost.
-    wait_until group_processes "$session" >/dev/null
+    while_running_until "$session" group_processes "$session" >/dev/null
     kill -"$signal" -- -"$session"
     check "$signal while $when: the emulation ends" wait_until bash -c '! kill -0 "$1" 2>/dev/null' _ "$session"
     wait "$session" 2>/dev/null
