@@ -106,9 +106,11 @@ qemu() {
 refused_namespace() {
   local said
   if ! said=$(unshare --user --map-root-user true 2>&1); then
+    said=${said##*$'\n'}
     echo "unshare of a user namespace is refused here (${said##*: })"
   elif ! said=$(unshare --user --map-root-user --mount --propagation private --pid --fork --kill-child --mount-proc \
                   mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>&1); then
+    said=${said##*$'\n'}
     if [ "$(printf '%s\n' "$(uname -r)" 6.7 | sort -V | head -1)" != 6.7 ]; then
       echo "Linux $(uname -r) gives no user namespace a binfmt_misc of its own (6.7 and later do)"
     else

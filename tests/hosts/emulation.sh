@@ -6,49 +6,68 @@
 # process and no mount of it is left.
 # The probes are tiny static i386 programs (tools/i386-probe.py), so this
 # needs no 32-bit library.
-# Where this host refuses the emulation its namespace (the question the plan
-# asks: tools/emulation.sh namespace), it checks instead that the plan says
-# so and that the emulation refuses at once, for the same reason. Exit 77
-# (skipped) where there is no qemu-i386.
+# Where the host refuses the emulation its namespace (the question that the
+# plan asks too: tools/emulation.sh namespace), the plan says so and run
+# refuses at once, in the same words; checked on this host where it refuses,
+# and with stand-ins that refuse where it does not. Exit 77 (skipped) where
+# the host allows the namespace but there is no qemu-i386.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
 . "$top/tests/checks.sh"
-if ! refused=$(bash tools/emulation.sh namespace); then
-  echo "this host refuses the emulation: $refused"
-  tmp=$(mktemp -d)
-  trap 'rm -rf --one-file-system "$tmp"' EXIT
-  pretended=$(VANTREL_PRETEND_NO_32BIT=1 bash tools/runs-32bit.sh)
-  planned=$(. tools/host.sh; VANTREL_PRETEND_NO_32BIT=1 suite_plan win32; echo "$SUITE_RUN|$SUITE_SAID")
-  check "where the kernel runs no 32-bit code the plan leaves win32 out, saying so" \
-    [ "$planned" = "left out|$pretended, and $refused" ]
-  said=$(bash tools/emulation.sh check); status=$?
-  check "the emulation's check fails" [ "$status" = 1 ]
-  check "in the same words" [ "$said" = "$refused" ]
-  # Anything that run starts (the write-protect helper, the command) would
-  # leave a note.
-  mkdir "$tmp/bin"
-  printf '#!/bin/sh\ntouch "%s"\nexec %s "$@"\n' "$tmp/started" "$(command -v python3)" >"$tmp/bin/python3"
-  chmod +x "$tmp/bin/python3"
-  PATH=$tmp/bin:$PATH bash tools/emulation.sh run touch "$tmp/started" 2>"$tmp/said"; status=$?
-  check "run fails" [ "$status" = 1 ]
-  check "at once, before it starts anything" [ ! -e "$tmp/started" ]
-  check "saying why, in the same words" [ "$(cat "$tmp/said")" = "emulation: ${refused#no emulation: }" ]
-  echo "not checked here, as they need that namespace: an i386 program through qemu-i386, its registration, the write-protect helper, and stops while it runs"
-  checked
-  exit
-fi
-if ! qemu=$(bash tools/emulation.sh qemu); then
-  echo "skipped: $qemu"
-  exit 77
-fi
-qemu=$(realpath "$qemu")
 tmp=$(mktemp -d) session=
 # A test stopped half-way ends the emulation it started. Only the test
 # itself: a job stopped before it became the emulation would run it too.
 trap '[ "$BASHPID" = $$ ] || exit
       [ -z "$session" ] || kill -KILL -- -"$session" 2>/dev/null
       rm -rf --one-file-system "$tmp"' EXIT
+
+# Whatever run starts (the write-protect helper, the command) leaves a note.
+mkdir "$tmp/notes"
+printf '#!/bin/sh\ntouch "%s"\nexec %s "$@"\n' "$tmp/started" "$(command -v python3)" >"$tmp/notes/python3"
+chmod +x "$tmp/notes/python3"
+# A host that refuses the namespace, as $1 says: the answer is $3, with the
+# stand-ins of folder $2 (or none) first on the PATH.
+refusal() {
+  local what=$1 path=$tmp/notes:$PATH refused=$3 said status planned pretended
+  [ -z "$2" ] || path=$2:$path
+  said=$(PATH=$path bash tools/emulation.sh namespace); status=$?
+  check "$what: the namespace is refused" [ "$status" = 1 ]
+  check "$what: saying why" [ "$said" = "$refused" ]
+  pretended=$(VANTREL_PRETEND_NO_32BIT=1 bash tools/runs-32bit.sh)
+  planned=$(PATH=$path; . tools/host.sh; VANTREL_PRETEND_NO_32BIT=1 suite_plan win32; echo "$SUITE_RUN|$SUITE_SAID")
+  check "$what: where the kernel runs no 32-bit code the plan leaves win32 out, in those words" \
+    [ "$planned" = "left out|$pretended, and $refused" ]
+  rm -f "$tmp/started"
+  PATH=$path bash tools/emulation.sh run touch "$tmp/started" 2>"$tmp/said"; status=$?
+  check "$what: run fails" [ "$status" = 1 ]
+  check "$what: at once, before it starts anything" [ ! -e "$tmp/started" ]
+  check "$what: in the same words" [ "$(cat "$tmp/said")" = "emulation: ${refused#no emulation: }" ]
+}
+if ! refused=$(bash tools/emulation.sh namespace); then
+  echo "this host refuses the emulation: $refused"
+  refusal "this host" '' "$refused"
+  echo "not checked here, as they need that namespace: an i386 program through qemu-i386, its registration, the write-protect helper, and stops while it runs"
+  checked
+  exit
+fi
+# Here the namespace is allowed: stand-ins refuse it, as a chroot refuses
+# the user namespace, and as a kernel may refuse its binfmt_misc.
+mkdir "$tmp/no-userns" "$tmp/no-binfmt"
+printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$tmp/no-userns/unshare"
+printf '#!/bin/sh\necho "mount: /proc/sys/fs/binfmt_misc: permission denied." >&2\nexit 32\n' >"$tmp/no-binfmt/mount"
+chmod +x "$tmp/no-userns/unshare" "$tmp/no-binfmt/mount"
+refusal "a user namespace refused" "$tmp/no-userns" \
+  "no emulation: unshare of a user namespace is refused here (Operation not permitted)"
+refusal "its binfmt_misc refused" "$tmp/no-binfmt" \
+  "no emulation: a user namespace here may not mount a binfmt_misc of its own (permission denied.)"
+
+if ! qemu=$(bash tools/emulation.sh qemu); then
+  echo "the emulation itself skipped: $qemu"
+  checked || exit
+  exit 77
+fi
+qemu=$(realpath "$qemu")
 python3 tools/i386-probe.py exit "$tmp/exit32"
 python3 tools/i386-probe.py wait "$tmp/waits"
 
