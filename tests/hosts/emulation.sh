@@ -14,6 +14,10 @@
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
+# Set here only where a host without 32-bit code is walked, not taken from
+# a run that pretends (`VANTREL_PRETEND_NO_32BIT=1 make test`): the probe
+# below is asked what the kernel really does.
+unset VANTREL_PRETEND_NO_32BIT
 . "$top/tests/checks.sh"
 tmp=$(mktemp -d) session=
 # A test stopped half-way ends the emulation it started. Only the test
