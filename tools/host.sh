@@ -44,9 +44,11 @@ choose_flavours() {
 # emulated or "left out", and SUITE_SAID to what the record says of it:
 # "natively", "through qemu-i386 10.0.13 (the kernel runs no 32-bit code)"
 # or why it is left out. win32 runs natively where the kernel runs 32-bit
-# programs, otherwise through qemu-i386 where an i386 program really runs
-# that way (tools/emulation.sh); the Debian 13 root that brings qemu-i386 to
-# a Debian 12 host must be made first.
+# programs, otherwise through qemu-i386 where this host allows the
+# emulation its namespace (the question of `tools/emulation.sh namespace`,
+# asked first, in milliseconds) and an i386 program really runs that way;
+# the Debian 13 root that brings qemu-i386 to a Debian 12 host must be made
+# first.
 suite_plan() {
   local here kernel emulation
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -5,22 +5,73 @@
 # and after it runs, also when it is stopped (INT or TERM) at any point: no
 # process and no mount of it is left.
 # The probes are tiny static i386 programs (tools/i386-probe.py), so this
-# needs no 32-bit library. Exit 77 (skipped) where there is no qemu-i386.
+# needs no 32-bit library.
+# Where the host refuses the emulation its namespace (the question that the
+# plan asks too: tools/emulation.sh namespace), the plan says so and run
+# refuses at once, in the same words; checked on this host where it refuses,
+# and with stand-ins that refuse where it does not. Exit 77 (skipped) where
+# the host allows the namespace but there is no qemu-i386.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
+# Set here only where a host without 32-bit code is walked, not taken from
+# a run that pretends (`VANTREL_PRETEND_NO_32BIT=1 make test`): the probe
+# below is asked what the kernel really does.
+unset VANTREL_PRETEND_NO_32BIT
 . "$top/tests/checks.sh"
-if ! qemu=$(bash tools/emulation.sh qemu); then
-  echo "skipped: $qemu"
-  exit 77
-fi
-qemu=$(realpath "$qemu")
 tmp=$(mktemp -d) session=
 # A test stopped half-way ends the emulation it started. Only the test
 # itself: a job stopped before it became the emulation would run it too.
 trap '[ "$BASHPID" = $$ ] || exit
       [ -z "$session" ] || kill -KILL -- -"$session" 2>/dev/null
       rm -rf --one-file-system "$tmp"' EXIT
+
+# Whatever run starts (the write-protect helper, the command) leaves a note.
+mkdir "$tmp/notes"
+printf '#!/bin/sh\ntouch "%s"\nexec %s "$@"\n' "$tmp/started" "$(command -v python3)" >"$tmp/notes/python3"
+chmod +x "$tmp/notes/python3"
+# A host that refuses the namespace, as $1 says: the answer is $3, with the
+# stand-ins of folder $2 (or none) first on the PATH.
+refusal() {
+  local what=$1 path=$tmp/notes:$PATH refused=$3 said status planned pretended
+  [ -z "$2" ] || path=$2:$path
+  said=$(PATH=$path bash tools/emulation.sh namespace); status=$?
+  check "$what: the namespace is refused" [ "$status" = 1 ]
+  check "$what: saying why" [ "$said" = "$refused" ]
+  pretended=$(VANTREL_PRETEND_NO_32BIT=1 bash tools/runs-32bit.sh)
+  planned=$(PATH=$path; . tools/host.sh; VANTREL_PRETEND_NO_32BIT=1 suite_plan win32; echo "$SUITE_RUN|$SUITE_SAID")
+  check "$what: where the kernel runs no 32-bit code the plan leaves win32 out, in those words" \
+    [ "$planned" = "left out|$pretended, and $refused" ]
+  rm -f "$tmp/started"
+  PATH=$path bash tools/emulation.sh run touch "$tmp/started" 2>"$tmp/said"; status=$?
+  check "$what: run fails" [ "$status" = 1 ]
+  check "$what: at once, before it starts anything" [ ! -e "$tmp/started" ]
+  check "$what: in the same words" [ "$(cat "$tmp/said")" = "emulation: ${refused#no emulation: }" ]
+}
+if ! refused=$(bash tools/emulation.sh namespace); then
+  echo "this host refuses the emulation: $refused"
+  refusal "this host" '' "$refused"
+  echo "not checked here, as they need that namespace: an i386 program through qemu-i386, its registration, the write-protect helper, and stops while it runs"
+  checked
+  exit
+fi
+# Here the namespace is allowed: stand-ins refuse it, as a chroot refuses
+# the user namespace, and as a kernel may refuse its binfmt_misc.
+mkdir "$tmp/no-userns" "$tmp/no-binfmt"
+printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$tmp/no-userns/unshare"
+printf '#!/bin/sh\necho "mount: /proc/sys/fs/binfmt_misc: permission denied." >&2\nexit 32\n' >"$tmp/no-binfmt/mount"
+chmod +x "$tmp/no-userns/unshare" "$tmp/no-binfmt/mount"
+refusal "a user namespace refused" "$tmp/no-userns" \
+  "no emulation: unshare of a user namespace is refused here (Operation not permitted)"
+refusal "its binfmt_misc refused" "$tmp/no-binfmt" \
+  "no emulation: a user namespace here may not mount a binfmt_misc of its own (permission denied.)"
+
+if ! qemu=$(bash tools/emulation.sh qemu); then
+  echo "the emulation itself skipped: $qemu"
+  checked || exit
+  exit 77
+fi
+qemu=$(realpath "$qemu")
 python3 tools/i386-probe.py exit "$tmp/exit32"
 python3 tools/i386-probe.py wait "$tmp/waits"
 
@@ -38,6 +89,18 @@ wait_until() {
   local _
   for _ in $(seq 600); do
     "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The same while job $1 runs: where it has ended (an emulation that could
+# not start), the command is asked once more and not waited for.
+while_running_until() {
+  local job=$1 _
+  shift
+  for _ in $(seq 600); do
+    "$@" && return 0
+    kill -0 "$job" 2>/dev/null || { "$@"; return; }
     sleep 0.1
   done
   return 1
@@ -94,12 +157,12 @@ for signal in INT TERM; do
     session=$!
     set +m
     if [ "$when" = waiting ]; then
-      check "$signal while waiting: the i386 program runs in qemu-i386" wait_until qemu_runs "$session" ||
+      check "$signal while waiting: the i386 program runs in qemu-i386" while_running_until "$session" qemu_runs "$session" ||
         ps -o pid,pgid,stat,args -g "$session"
       check "$signal while waiting: the host's mounts and binfmt_misc stay as before" same_as_before
     fi
     # The job's group is made as it starts: a signal sent before would be lost.
-    wait_until group_processes "$session" >/dev/null
+    while_running_until "$session" group_processes "$session" >/dev/null
     kill -"$signal" -- -"$session"
     check "$signal while $when: the emulation ends" wait_until bash -c '! kill -0 "$1" 2>/dev/null' _ "$session"
     wait "$session" 2>/dev/null

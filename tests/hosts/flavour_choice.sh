@@ -55,8 +55,12 @@ else
   check "here win32 is left out, saying why in one line" one_line "${planned#left out|}"
 fi
 # Where the emulation has no qemu-i386: a host of another release than the
-# one whose qemu-user it takes, with no root of that release made.
-if [ "$(. tools/host.sh; host_debian_release)" != "$(. tools/host.sh; echo "$QEMU_RELEASE")" ]; then
+# one whose qemu-user it takes, with no root of that release made. A host
+# that refuses the emulation its namespace says that first, whatever the
+# qemu-i386 (tests/hosts/emulation.sh checks those words).
+if ! refused=$(bash tools/emulation.sh namespace); then
+  echo "not checked here: the words for no qemu-i386, as this host refuses the emulation ($refused)"
+elif [ "$(. tools/host.sh; host_debian_release)" != "$(. tools/host.sh; echo "$QEMU_RELEASE")" ]; then
   empty=$(mktemp -d)
   planned=$(VANTREL_ROOTS=$empty VANTREL_PRETEND_NO_32BIT=1 plan win32)
   rmdir "$empty"
