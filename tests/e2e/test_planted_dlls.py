@@ -65,18 +65,24 @@ def native_first(names):
     return "mscoree,mshtml=;%s=n,b" % ",".join(name[:-4] for name in sorted(names))
 
 
-def run_beside_planted(program, test):
-    """Runs program to its end in a new folder beside every planted DLL, all
-    native-first; returns the names of the DLLs it loaded."""
+def run_beside_planted(program, test, names):
+    """Runs program to its end in a new folder beside every planted DLL, those
+    of names native-first; returns its exit code, the end of what Wine said,
+    and the names of the planted DLLs it loaded."""
     folder = tempfile.mkdtemp(prefix="vantrel-planted-")
     test.addCleanup(shutil.rmtree, folder, True)
     plant(folder)
     copy = shutil.copy2(program, folder)
     env = harness.wine_env()
-    env["WINEDLLOVERRIDES"] = native_first(planted())
-    run = subprocess.run(["bash", harness.WINE_SH, copy], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=CONTROL_TIMEOUT)
-    return run.returncode, run.stdout.decode(errors="replace")[-2000:], [m[:-5] for m in marks(folder)]
+    env["WINEDLLOVERRIDES"] = native_first(names)
+    # What Wine says goes to a file: a Wine process that the program's start
+    # brings up (the desktop) may hold a pipe open long after the program ends.
+    with tempfile.TemporaryFile() as said:
+        run = subprocess.run(["bash", harness.WINE_SH, copy], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                             stdout=said, stderr=said, timeout=CONTROL_TIMEOUT)
+        said.seek(0)
+        text = said.read().decode(errors="replace")[-2000:]
+    return run.returncode, text, [m[:-5] for m in marks(folder)]
 
 
 _loaded_at_start = None
@@ -84,20 +90,24 @@ _loaded_at_start = None
 
 def loaded_by_wine_at_start(test):
     """The planted DLLs that the system's own DLLs load as a process with the
-    program's imports starts."""
+    program's imports and resources starts, each tried alone: one that Wine
+    calls into and finds wanting ends the process."""
     global _loaded_at_start
     if _loaded_at_start is None:
-        _, _, _loaded_at_start = run_beside_planted(STARTS_ONLY, test)
-    return set(_loaded_at_start)
+        _loaded_at_start = set()
+        for name in planted():
+            _loaded_at_start |= set(run_beside_planted(STARTS_ONLY, test, [name])[2])
+    return _loaded_at_start
 
 
 def named_in(exe):
     """The DLL names the program holds as wide strings: the DLLs it loads by
-    name, in small letters."""
+    name, in small letters. A wide string may follow the last letter and
+    terminator of a narrow one, which then reads as a letter before it."""
     with open(exe, "rb") as f:
         data = f.read()
     text = data[:len(data) // 2 * 2].decode("utf-16-le", errors="replace")
-    return {name.lower() for name in re.findall(r"(?<![\w.])\w{1,64}\.[dD][lL][lL](?![\w.])", text)}
+    return {name.lower() for name in re.findall(r"[A-Za-z0-9_]{1,64}\.[dD][lL][lL](?![A-Za-z0-9_.])", text)}
 
 
 class PlantedDllTest(harness.E2ETestCase):
@@ -110,14 +120,16 @@ class PlantedDllTest(harness.E2ETestCase):
         self.assertIn("bcrypt.dll", named, "the program names the DLLs it loads")
         imported = set(known_dlls.imported_dlls(exe))
         self.assertIn("comctl32.dll", imported)
-        to_try = (imported | named) - known_dlls.KNOWN_DLLS
-        self.assertLessEqual(to_try, set(planted()))
+        accounted = set(planted()) | known_dlls.KNOWN_DLLS
+        unplanted = {name for name in imported | named
+                     if not any(name[i:] in accounted for i in range(len(name)))}
+        self.assertEqual(unplanted, set())
         self.assertLessEqual(CALLED, named)
 
     def test_a_program_that_imports_them_is_given_every_planted_dll(self):
         """The negative control: a program that imports every planted name
         the ordinary way, run as the program is, gets each one's mark."""
-        code, said, loaded = run_beside_planted(CONTROL, self)
+        code, said, loaded = run_beside_planted(CONTROL, self, planted())
         self.assertEqual(code, 0, said)
         self.assertEqual(loaded, planted())
 

@@ -1,4 +1,4 @@
-// A program that imports the same DLLs as Vantrel11.exe, with its manifest,
+// A program that imports the same DLLs as Vantrel11.exe, with its resources,
 // and ends at once: what it loads beside itself is loaded by the system's
 // own DLLs before any code of a program runs.
 #include <windows.h>
@@ -13,6 +13,7 @@ static const void* const kImports[] = {
 };
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show) {
-    (void)instance, (void)previous, (void)command, (void)show;
-    return kImports[0] != NULL ? 0 : 1;
+    (void)instance, (void)previous, (void)command;
+    // An index known only at run time keeps every entry.
+    return kImports[(unsigned)show % (sizeof kImports / sizeof kImports[0])] != NULL ? 0 : 1;
 }
