@@ -1,6 +1,5 @@
 #include "win/SystemLibrary.h"
 
-#include <cwchar>
 #include <iterator>
 
 namespace win {
@@ -108,7 +107,8 @@ const BcryptFunctions& Bcrypt() {
         resolve(found.BCryptOpenAlgorithmProvider, "BCryptOpenAlgorithmProvider");
         resolve(found.BCryptGenRandom, "BCryptGenRandom");
         resolve(found.BCryptCloseAlgorithmProvider, "BCryptCloseAlgorithmProvider");
-        return resolve.complete() ? found : BcryptFunctions{NoOpenAlgorithmProvider, NoGenRandom, NoCloseAlgorithmProvider};
+        return resolve.complete() ? found
+                                  : BcryptFunctions{NoOpenAlgorithmProvider, NoGenRandom, NoCloseAlgorithmProvider};
     }();
     return table;
 }
@@ -132,7 +132,9 @@ const Usp10Functions& Usp10() {
         resolve(found.ScriptStringGetLogicalWidths, "ScriptStringGetLogicalWidths");
         resolve(found.ScriptString_pSize, "ScriptString_pSize");
         resolve(found.ScriptStringFree, "ScriptStringFree");
-        return resolve.complete() ? found : Usp10Functions{NoScriptStringAnalyse, NoScriptStringGetLogicalWidths, NoScriptString_pSize, NoScriptStringFree};
+        return resolve.complete() ? found
+                                  : Usp10Functions{NoScriptStringAnalyse, NoScriptStringGetLogicalWidths,
+                                                   NoScriptString_pSize, NoScriptStringFree};
     }();
     return table;
 }
@@ -147,7 +149,13 @@ const UxthemeFunctions& Uxtheme() {
         resolve(found.DrawThemeParentBackground, "DrawThemeParentBackground");
         resolve(found.GetThemeBackgroundContentRect, "GetThemeBackgroundContentRect");
         resolve(found.IsThemeBackgroundPartiallyTransparent, "IsThemeBackgroundPartiallyTransparent");
-        return resolve.complete() ? found : UxthemeFunctions{NoOpenThemeData, NoCloseThemeData, NoDrawThemeBackground, NoDrawThemeParentBackground, NoGetThemeBackgroundContentRect, NoIsThemeBackgroundPartiallyTransparent};
+        return resolve.complete() ? found
+                                  : UxthemeFunctions{NoOpenThemeData,
+                                                     NoCloseThemeData,
+                                                     NoDrawThemeBackground,
+                                                     NoDrawThemeParentBackground,
+                                                     NoGetThemeBackgroundContentRect,
+                                                     NoIsThemeBackgroundPartiallyTransparent};
     }();
     return table;
 }

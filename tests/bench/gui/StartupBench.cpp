@@ -58,7 +58,8 @@ double TimeStart(const std::wstring& path) {
     Search search{process.dwProcessId, nullptr};
     DWORD_PTR answer = 0;
     for (;;) {
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) throw std::runtime_error("a program ended early");
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+            throw std::runtime_error("a program ended early");
         search.found = nullptr;
         EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
         if (search.found && SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer)) break;
