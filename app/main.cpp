@@ -8,8 +8,11 @@
 #include "ui/Title.h"
 #include "ui/WindowClasses.h"
 #include "win/Application.h"
+#include "win/SystemLibrary.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything loads a DLL by name: the system folder alone.
+    win::KeepDllSearchInSystemFolder();
     InitCommonControls();  // the manifest's visual styles need comctl32 loaded first
     // Screen readers reach the controls' accessible objects through COM, and
     // the shell opens the help window's links better with it.

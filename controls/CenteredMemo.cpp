@@ -11,6 +11,7 @@
 #include "common/Cp1251.h"
 #include "win/Application.h"
 #include "win/Clipboard.h"
+#include "win/SystemLibrary.h"
 #include "win/Text.h"
 #include "win/WindowClass.h"
 
@@ -39,7 +40,7 @@ CenteredMemo::~CenteredMemo() {
     // not reach the freed object: its messages go to DefWindowProc from now on.
     if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     clientObjects_.LetClientsGo();
-    if (theme_) CloseThemeData(theme_);
+    if (theme_) Uxtheme().CloseThemeData(theme_);
     if (measure_) DeleteDC(measure_);
 }
 
@@ -56,17 +57,17 @@ LRESULT CenteredMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
     case WM_CREATE:
-        theme_ = OpenThemeData(hwnd_, L"Edit");
+        theme_ = Uxtheme().OpenThemeData(hwnd_, L"Edit");
         SetFont(nullptr, false);  // the system font until the form gives one
         return 0;
     case WM_DESTROY:
-        CloseThemeData(theme_);
+        Uxtheme().CloseThemeData(theme_);
         theme_ = nullptr;
         clientObjects_.LetClientsGo();
         break;
     case WM_THEMECHANGED:
-        CloseThemeData(theme_);
-        theme_ = OpenThemeData(hwnd_, L"Edit");
+        Uxtheme().CloseThemeData(theme_);
+        theme_ = Uxtheme().OpenThemeData(hwnd_, L"Edit");
         RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
         return 0;
     case WM_NCPAINT:

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controls/CenteredMemo.h"
+#include "win/SystemLibrary.h"
 
 namespace win {
 
@@ -324,8 +325,8 @@ void CenteredMemo::PaintBorder(HRGN region) {
     const int state = !IsWindowEnabled(hwnd_) ? ETS_DISABLED : focused_ ? ETS_FOCUSED : ETS_NORMAL;
     const HDC dc = region == reinterpret_cast<HRGN>(1) ? GetWindowDC(hwnd_)
                                                       : GetDCEx(hwnd_, region, DCX_WINDOW | DCX_INTERSECTRGN);
-    if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state)) DrawThemeParentBackground(hwnd_, dc, &frame);
-    DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &frame, nullptr);
+    if (Uxtheme().IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state)) Uxtheme().DrawThemeParentBackground(hwnd_, dc, &frame);
+    Uxtheme().DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &frame, nullptr);
     ReleaseDC(hwnd_, dc);
     // The scroll bar is the window manager's to draw.
     DefWindowProcW(hwnd_, WM_NCPAINT, reinterpret_cast<WPARAM>(inside), 0);

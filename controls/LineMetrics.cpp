@@ -1,10 +1,10 @@
 #include "controls/LineMetrics.h"
 
-#include <usp10.h>
 
 #include <algorithm>
 #include <numeric>
 
+#include "win/SystemLibrary.h"
 namespace win {
 
 namespace {
@@ -21,13 +21,13 @@ LineMetrics::LineMetrics(HDC dc, std::wstring_view text, int averageWidth) {
     tabs.iScale = averageWidth;  // default tab stops, as in an edit control
     SCRIPT_STRING_ANALYSIS analysis = nullptr;
     const HRESULT result =
-        ScriptStringAnalyse(dc, text.data(), size, GlyphRoom(size), -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS | SSA_TAB,
+        Usp10().ScriptStringAnalyse(dc, text.data(), size, GlyphRoom(size), -1, SSA_LINK | SSA_FALLBACK | SSA_GLYPHS | SSA_TAB,
                             -1, nullptr, nullptr, nullptr, &tabs, nullptr, &analysis);
     advances_.resize(text.size());
     if (SUCCEEDED(result)) {
-        ScriptStringGetLogicalWidths(analysis, advances_.data());
-        width_ = ScriptString_pSize(analysis)->cx;
-        ScriptStringFree(&analysis);
+        Usp10().ScriptStringGetLogicalWidths(analysis, advances_.data());
+        width_ = Usp10().ScriptString_pSize(analysis)->cx;
+        Usp10().ScriptStringFree(&analysis);
     } else {
         // Without Uniscribe, plain GDI measures are near enough.
         SIZE whole{};

@@ -13,8 +13,10 @@
 # the Debian releases whose Wine runs the Windows side, one after the other
 # (12: Wine 8, 13: Wine 10, through tools/with-wine.sh; VANTREL_ROOTS as for
 # the tests); without it, the host's own Wine. VANTREL_BENCH_NO_CORE=1 skips
-# the core. Its Wine prefixes are build/bench-<flavour> and
-# build/bench<release>-<flavour>; VANTREL_PREFIX names another stem. A
+# the core. The start-up of the program is timed against a bare window's;
+# VANTREL_BENCH_BEFORE names another build of Vantrel11.exe to start beside
+# them (an earlier commit's, say). Its Wine prefixes are build/bench-<flavour>
+# and build/bench<release>-<flavour>; VANTREL_PREFIX names another stem. A
 # WINEPREFIX of the caller's is the user's own, and left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,12 +51,18 @@ gui_bench() {
     bash tools/xvfb.sh bash -c '"'"'
       bash tools/wine.sh prepare
       bench=$1 exe=$(bash tools/wine.sh winepath -w "$2") former=$(bash tools/wine.sh winepath -w "$3")
-      shift 3
+      startup=$4 bare=$(bash tools/wine.sh winepath -w "$5") before=$6
+      shift 6
       status=0
       bash tools/wine.sh "$bench" "$exe" --former "$former" "$@" || status=$?
+      echo
+      bash tools/wine.sh "$startup" "$bare" "Vantrel11.exe=$exe" \
+        ${before:+"Vantrel11.exe before=$(bash tools/wine.sh winepath -w "$before")"} || status=$?
       bash tools/wine.sh wineserver -w
       exit $status'"'"' _ "$@"' _ "$win/tests/bench/gui/vantrel_gui_bench.exe" "$PWD/$win/Vantrel11.exe" \
-    "$PWD/$win/tests/bench/gui/Vantrel11Former.exe" "${bench_args[@]}"
+    "$PWD/$win/tests/bench/gui/Vantrel11Former.exe" "$win/tests/bench/gui/vantrel_startup_bench.exe" \
+    "$PWD/$win/tests/bench/gui/vantrel_bare_window.exe" "${VANTREL_BENCH_BEFORE:+$(realpath "$VANTREL_BENCH_BEFORE")}" \
+    "${bench_args[@]}"
 }
 bench_args=("$@")
 if [ -z "${VANTREL_BENCH_WINES:-}" ]; then

@@ -1,6 +1,7 @@
 #include "win/Accessible.h"
 
 #include "win/Com.h"
+#include "win/SystemLibrary.h"
 
 namespace win {
 
@@ -15,7 +16,7 @@ ITypeInfo* AccessibleTypeInfo() {
     static ITypeInfo* const info = [] {
         ITypeLib* library = nullptr;
         if (FAILED(LoadRegTypeLib(LIBID_Accessibility, 1, 1, LOCALE_NEUTRAL, &library)) &&
-            FAILED(LoadTypeLib(L"oleacc.dll", &library)))
+            FAILED(LoadTypeLib(SystemPath(L"oleacc.dll").c_str(), &library)))
             return static_cast<ITypeInfo*>(nullptr);
         ITypeInfo* found = nullptr;
         if (FAILED(library->GetTypeInfoOfGuid(IID_IAccessible, &found))) found = nullptr;
@@ -28,7 +29,7 @@ ITypeInfo* AccessibleTypeInfo() {
 // The system's object for a window's client area, as IDispatch; null where it has none.
 IDispatch* ClientObjectOf(HWND window) {
     IDispatch* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+    if (FAILED(Oleacc().AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
                                           reinterpret_cast<void**>(&object))))
         return nullptr;
     return object;
@@ -118,7 +119,7 @@ HRESULT Accessible::get_accParent(IDispatch** parent) {
     *parent = nullptr;
     if (!window_ || !IsWindow(window_)) return kGone;
     // A client area's parent is the window around it, which the system describes.
-    const HRESULT result = AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+    const HRESULT result = Oleacc().AccessibleObjectFromWindow(window_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                                       reinterpret_cast<void**>(parent));
     return SUCCEEDED(result) && *parent ? S_OK : S_FALSE;
 }
@@ -309,7 +310,7 @@ Accessible* AccessibleSlot::Get() {
 
 std::optional<LRESULT> AccessibleSlot::Answer(WPARAM wParam, LPARAM lParam) {
     if (com::ObjectIdOf(lParam) != OBJID_CLIENT) return std::nullopt;
-    return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(Get()));
+    return Oleacc().LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(Get()));
 }
 
 std::wstring OneLine(std::wstring_view caption) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "win/HighContrast.h"
+#include "win/SystemLibrary.h"
 
 namespace win {
 
@@ -36,11 +37,11 @@ RECT DrawThemedFace(HTHEME theme, const NMCUSTOMDRAW& draw, const ButtonState& s
                       : s.isDefault ? PBS_DEFAULTED
                                     : PBS_NORMAL;
     RECT bounds = draw.rc;
-    if (IsThemeBackgroundPartiallyTransparent(theme, part, state))
-        DrawThemeParentBackground(draw.hdr.hwndFrom, draw.hdc, &bounds);
-    DrawThemeBackground(theme, draw.hdc, part, state, &bounds, nullptr);
+    if (Uxtheme().IsThemeBackgroundPartiallyTransparent(theme, part, state))
+        Uxtheme().DrawThemeParentBackground(draw.hdr.hwndFrom, draw.hdc, &bounds);
+    Uxtheme().DrawThemeBackground(theme, draw.hdc, part, state, &bounds, nullptr);
     RECT content = bounds;
-    GetThemeBackgroundContentRect(theme, draw.hdc, part, state, &bounds, &content);
+    Uxtheme().GetThemeBackgroundContentRect(theme, draw.hdc, part, state, &bounds, &content);
     return content;
 }
 
@@ -78,9 +79,9 @@ LRESULT DrawButtonWithCaptionColor(const NMCUSTOMDRAW& draw, COLORREF color) {
     const ButtonState s = StateOf(draw);
 
     RECT content;
-    if (HTHEME theme = OpenThemeData(button, L"BUTTON")) {
+    if (HTHEME theme = Uxtheme().OpenThemeData(button, L"BUTTON")) {
         content = DrawThemedFace(theme, draw, s);
-        CloseThemeData(theme);
+        Uxtheme().CloseThemeData(theme);
     } else {
         content = DrawClassicFace(draw, s);
     }

@@ -1,23 +1,14 @@
 #include "win/UiAutomation.h"
 
-#include <cwchar>
-#include <iterator>
+#include "win/SystemLibrary.h"
 
 namespace uia {
 
 namespace {
 
-// uiautomationcore.dll from the system folder (never one beside the program),
-// loaded at the first call and kept for the whole run.
+// uiautomationcore.dll from the system folder, loaded at the first call.
 HMODULE Core() {
-    static const HMODULE core = [] {
-        wchar_t path[MAX_PATH];
-        const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-        constexpr wchar_t kName[] = L"\\uiautomationcore.dll";
-        if (length == 0 || length + std::size(kName) > MAX_PATH) return static_cast<HMODULE>(nullptr);
-        wcscpy(path + length, kName);
-        return LoadLibraryW(path);
-    }();
+    static const HMODULE core = win::SystemLibrary(L"uiautomationcore.dll");
     return core;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The two flavours of Vantrel11.exe are one program: the same resources but
 # for the manifest's processor architecture (X86 in the 32-bit release, amd64
-# in the 64-bit one), and the same imports, from Windows' own DLLs only, but
+# in the 64-bit one), and the same imports, from Windows' KnownDLLs only, but
 # where a 64-bit program needs functions of its own; and both state in their
 # PE headers the oldest Windows the build declares, which no import is newer
 # than. The imports are read from the programs themselves
@@ -22,14 +22,11 @@ check "the 64-bit manifest names amd64 twice" [ "$(grep -c 'processorArchitectur
 sed 's/processorArchitecture=""amd64""/processorArchitecture=""X86""/' "$tmp/64.rc" >"$tmp/64as32.rc"
 check "every other resource byte is the same" cmp -s "$tmp/32.rc" "$tmp/64as32.rc"
 
-system_dlls='^(ADVAPI32|BCRYPT|COMCTL32|COMDLG32|GDI32|KERNEL32|MSVCRT|OLE32|OLEACC|OLEAUT32|SHELL32|USER32|USP10|UXTHEME)\.DLL$'
 pe=$(dirname "$0")/../release/pe_floor.py
 for exe in "$exe32" "$exe64"; do
-  dlls=$(python3 "$pe" --imports "$exe" | cut -d' ' -f1 | sort -u)
-  check "$exe imports something" [ -n "$dlls" ]
-  others=$(grep -Ev "$system_dlls" <<<"$dlls" || true)
-  check "$exe imports system DLLs only${others:+ (not: $others)}" [ -z "$others" ]
+  check "$exe imports something" [ -n "$(python3 "$pe" --imports "$exe")" ]
 done
+check "both import only KnownDLLs and comctl32.dll" python3 "$(dirname "$0")/../release/known_dlls.py" "$exe32" "$exe64"
 # The functions each program imports, "DLL function", one a line. A 64-bit
 # program keeps pointer-sized window and class data with the ...LongPtrW
 # functions, which the 32-bit headers define as the ...LongW ones: the
@@ -49,7 +46,9 @@ runtime64='KERNEL32.DLL RtlCaptureContext|KERNEL32.DLL RtlLookupFunctionEntry|KE
 imports "$exe32" >"$tmp/32.imports"
 imports "$exe64" >"$tmp/64.imports"
 check "the 32-bit release imports USER32's window functions" grep -q '^USER32.DLL CreateWindowExW$' "$tmp/32.imports"
-check "the 32-bit release takes its random bytes from the system's generator" grep -q '^BCRYPT.DLL BCryptGenRandom$' "$tmp/32.imports"
+# bcrypt.dll is not a KnownDLL: the system's generator is looked up at run time.
+check "the 32-bit release takes its random bytes from the system's generator" \
+  grep -aq 'BCryptGenRandom' "$exe32"
 only32=$(comm -23 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime32" || true)
 only64=$(comm -13 "$tmp/32.imports" "$tmp/64.imports" | grep -vxE "$runtime64" || true)
 check "the 32-bit release imports nothing the 64-bit program does not${only32:+ (but: $(echo $only32))}" [ -z "$only32" ]

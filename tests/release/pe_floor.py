@@ -35,10 +35,6 @@ KNOWN = (
     ('KERNEL32.DLL', 'InitializeConditionVariable', (6, 0)),
     ('KERNEL32.DLL', 'InitializeSRWLock', (6, 0)),
     ('KERNEL32.DLL', 'GetSystemTimePreciseAsFileTime', (6, 2)),
-    # CNG, the system's cryptographic generator among it, came with Vista.
-    ('BCRYPT.DLL', 'BCryptOpenAlgorithmProvider', (6, 0)),
-    ('BCRYPT.DLL', 'BCryptGenRandom', (6, 0)),
-    ('BCRYPT.DLL', 'BCryptCloseAlgorithmProvider', (6, 0)),
     # Uniscribe: in usp10.dll everywhere, in gdi32.dll from Windows 8 on.
     ('GDI32.DLL', 'Script*', (6, 2)),
 )
