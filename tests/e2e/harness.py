@@ -623,7 +623,8 @@ class App:
         harness waits until it is Windows' foreground window. With shown
         False (a minimised start) it waits for the application window alone.
         A program that ends first fails the start at once. Each start, its
-        seconds to the window and what came of it, is kept (record_start)."""
+        seconds to the window and what came of it, is kept (record_start),
+        and a failed one also a screenshot of that moment."""
         how = "wine.sh" if self.show is None else "launch %d" % self.show
         began = time.monotonic()
         try:
@@ -638,7 +639,14 @@ class App:
             else:
                 self.pid = self._wait_shown(self.app_window, "the application window", timeout)["pid"]
         except HarnessError as e:
-            record_start(how, time.monotonic() - began, "failed: %s" % e)
+            seconds = time.monotonic() - began
+            shot = run_file("failed-start-%s.png" % datetime.datetime.now().strftime("%Y%m%d-%H%M%S-%f"))
+            try:
+                screenshot(shot)
+            except (subprocess.SubprocessError, OSError) as why:
+                shot = "none (%s)" % why
+            e.args = ("%s; the screen then: %s" % (e, shot),)
+            record_start(how, seconds, "failed: %s" % e)
             raise
         self.seconds_to_window = time.monotonic() - began
         record_start(how, self.seconds_to_window, "main window" if shown else "application window")

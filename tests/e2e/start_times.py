@@ -3,7 +3,8 @@ tells how long each start took to show its main window.
 
 Each start goes through the harness (harness.App.start), by turns through
 tools/wine.sh and through the inspector's launch, as the closing tests do;
-the copy is then closed with Escape and must end with exit code 0. The
+each copy is then closed, by Escape, Alt+F4, the title bar's close button
+and the system menu in turn, and must end with exit code 0. The
 prefix and its Wine server are prepared as tools/run-tests.sh prepares a
 suite's: made on the display, one server kept up for the whole run, ended
 at the end. Every start is also kept in build/suites/<suite>/starts.tsv;
@@ -43,25 +44,34 @@ def percentile(values, share):
     return values[int(rank) - 1]
 
 
+def system_menu_close(app):
+    harness.mouse_click(*app.title_bar_point("sysmenu"))
+    app.wait_for(lambda: [w for w in app.insp.windows("") if w["class"] == "#32768"
+                          and w["visible"] and w["pid"] == app.pid], "the system menu")
+    app.key("Up", "Up", "Return")  # Wine's system menu ends with Close, "About Wine"
+
+
+# The ways of closing, in turn, as the closing tests close the program.
+CLOSE = [lambda app: app.key("Escape"), lambda app: app.key("alt+F4"),
+         lambda app: harness.mouse_click(*app.title_bar_point("close")), system_menu_close]
+
+
 def one_start(number):
-    """One start and close; the seconds to the main window, or the error."""
+    """One start and close; the seconds to the main window, or the error.
+    The starts go by turns through tools/wine.sh and the inspector's launch,
+    and the copies are closed by each way in turn."""
     show = None if number % 2 == 0 else harness.SW_SHOWNORMAL
     app = harness.App(show=show)
     try:
         app.start()
         seconds = app.seconds_to_window
-        app.key("Escape")
+        CLOSE[(number // 2) % len(CLOSE)](app)
         code = app.wait_exit()
         if code != 0:
-            raise harness.HarnessError("the program ended with exit code %d after Escape" % code)
+            raise harness.HarnessError("the program ended with exit code %d after it was closed" % code)
         return seconds, None
     except harness.HarnessError as e:
-        shot = harness.run_file("start-%d.png" % number)
-        try:
-            harness.screenshot(shot)
-        except (subprocess.SubprocessError, OSError):
-            shot = "none"
-        return app.seconds_to_window, "%s (screenshot: %s)" % (e, shot)
+        return app.seconds_to_window, str(e)
     finally:
         app.dispose()
 
