@@ -466,6 +466,11 @@ class Inspector:
         self._answered = True
         return parsed
 
+    def ready(self):
+        """Waits until the inspector has answered once."""
+        if not self._answered:
+            self.must("metrics")
+
     def must(self, line):
         """As ask, but a failed command raises."""
         answer = self.ask(line)
@@ -626,6 +631,7 @@ class App:
         seconds to the window and what came of it, is kept (record_start),
         and a failed one also a screenshot of that moment."""
         how = "wine.sh" if self.show is None else "launch %d" % self.show
+        self.insp.ready()  # its own start is not the program's
         began = time.monotonic()
         try:
             if self.show is None:
