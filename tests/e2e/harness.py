@@ -30,6 +30,7 @@ Typical use:
 
 import atexit
 import ctypes
+import datetime
 import json
 import os
 import re
@@ -37,6 +38,7 @@ import select
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -105,6 +107,70 @@ def wait_for(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
             raise HarnessError("timed out after %.1f s waiting for %s"
                                % (timeout, what() if callable(what) else what))
         time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------
+# What a run keeps: build/suites/<suite>/, the suite named as tools/run-tests.sh
+# names its output (wine<version>-<flavour>). There the inspector's standard
+# error goes, a file per inspector, and every start of the program adds a line
+# to starts.tsv: when, which test, how it was started, the seconds to its
+# window and what came of it.
+
+_suite = None
+_test = None  # the test under way, set by E2ETestCase
+
+
+def suite_name():
+    """wine<major version>-<flavour> of the Wine that tools/wine.sh runs."""
+    global _suite
+    if _suite is None:
+        r = subprocess.run(["bash", WINE_SH, "wineserver", "--version"], capture_output=True, text=True,
+                           timeout=120, stdin=subprocess.DEVNULL)
+        m = re.search(r"wine[ -](\d+)", r.stdout + r.stderr, re.IGNORECASE)
+        _suite = "wine%s-%s" % (m.group(1) if m else "unknown", os.environ.get("VANTREL_WINE_ARCH", "win32"))
+    return _suite
+
+
+def run_file(name):
+    """The path of a file of this run, in its suite's folder under build/suites/."""
+    folder = os.path.join(REPO, "build", "suites", suite_name())
+    os.makedirs(folder, exist_ok=True)
+    return os.path.join(folder, name)
+
+
+def script_name():
+    """The running test file's name without .py, e.g. test_settings."""
+    return os.path.splitext(os.path.basename(sys.argv[0] or "python"))[0]
+
+
+def last_lines(path, count=15):
+    """The last lines of a file, as one string, or "nothing" when it is empty."""
+    try:
+        with open(path, "rb") as f:
+            f.seek(max(0, os.fstat(f.fileno()).st_size - 4000))
+            lines = f.read().decode("utf-8", "replace").splitlines()[-count:]
+    except OSError as e:
+        return "unreadable: %s" % e
+    return "\n".join(lines).strip() or "nothing"
+
+
+def ending(code):
+    """How a process ended, from its exit status as subprocess gives it."""
+    return "was ended by signal %d" % -code if code < 0 else "ended with exit code %d" % code
+
+
+def set_test(name):
+    """Names the test under way in the starts kept from now on."""
+    global _test
+    _test = name
+
+
+def record_start(how, seconds, outcome):
+    """Adds one start of the program to the suite's starts.tsv."""
+    line = "\t".join([datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.%fZ"),
+                      _test or script_name(), how, "%.3f" % seconds, outcome.replace("\n", " ")])
+    with open(run_file("starts.tsv"), "a", encoding="utf-8") as f:
+        f.write(line + "\n")
 
 
 NEW_PREFIX = "new"
@@ -309,22 +375,68 @@ def colours_in(png, rect):
     return counts
 
 
+def linux_process(exe):
+    """The Linux process in which Wine runs the program at path exe, or None."""
+    # Its first argument is the path it was started by, in the one form or
+    # the other. Emulated, the Linux process is qemu-i386's, whose first
+    # arguments are the emulator and Wine's loader (tools/emulation.sh).
+    ours = (exe.lower(), to_windows_path(exe).lower())
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                args = f.read().split(b"\0")
+        except OSError:
+            continue
+        if os.path.basename(args[0]) == b"qemu-i386":
+            args = args[2:] or [b""]
+        program = args[0].decode("utf-8", "replace")
+        if program.lower() in ours:
+            return int(entry)
+    return None
+
+
 # ---------------------------------------------------------------------------
 # Windows side: the inspector
 
 
 class Inspector:
-    """The inspector process: one command line in, one JSON line out."""
+    """The inspector process: one command line in, one JSON line out. Its
+    standard error, Wine's messages among it, goes to a file of the run
+    (log_path), whose last lines a lost inspector's error tells."""
+
+    _count = 0  # inspectors started by this process, for their files' names
 
     def __init__(self, path=None, lang=None, prefix=None):
         path = path or os.environ.get("VANTREL_INSPECTOR")
         if not path or not os.path.exists(path):
             raise HarnessError("VANTREL_INSPECTOR does not name the inspector: %r" % path)
-        self.proc = subprocess.Popen(["bash", WINE_SH, path], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     env=wine_env(lang, prefix))
+        Inspector._count += 1
+        self.log_path = run_file("%s.inspector%d.log" % (script_name(), Inspector._count))
+        with open(self.log_path, "wb") as log:
+            log.write(("inspector %s, lang %s, prefix %s, started %s\n"
+                       % (path, lang, prefix, datetime.datetime.now(datetime.timezone.utc).isoformat()))
+                      .encode("utf-8"))
+            log.flush()
+            self.proc = subprocess.Popen(["bash", WINE_SH, path], stdin=subprocess.PIPE,
+                                         stdout=subprocess.PIPE, stderr=log, env=wine_env(lang, prefix))
         self._buffer = b""
         self._answered = False
+
+    def _lost(self, what, ended):
+        """The error for an inspector that gave no answer: what happened,
+        whether it still runs or its exit code, whether it had answered
+        before, and the last lines it wrote. One whose output ended is
+        waited for a while to end."""
+        try:
+            code = self.proc.wait(timeout=10) if ended else self.proc.poll()
+        except subprocess.TimeoutExpired:
+            code = None
+        return HarnessError("inspector %s; it %s; it had %s; its last lines (%s):\n%s"
+                            % (what, "still runs" if code is None else ending(code),
+                               "answered before" if self._answered else "not answered yet",
+                               self.log_path, last_lines(self.log_path)))
 
     def ask(self, line, timeout=30.0):
         """Sends one command and returns the answer as a dict. The first
@@ -332,21 +444,33 @@ class Inspector:
         prefix to make it: minutes where Wine runs emulated."""
         if not self._answered:
             timeout = max(timeout, FIRST_ANSWER_TIMEOUT)
-        self.proc.stdin.write((line + "\n").encode("utf-8"))
-        self.proc.stdin.flush()
+        try:
+            self.proc.stdin.write((line + "\n").encode("utf-8"))
+            self.proc.stdin.flush()
+        except (BrokenPipeError, ValueError):
+            raise self._lost("ended before %r" % line, True) from None
         deadline = time.monotonic() + timeout
         fd = self.proc.stdout.fileno()
         while b"\n" not in self._buffer:
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([fd], [], [], left)[0]:
-                raise HarnessError("inspector did not answer %r" % line)
+                raise self._lost("did not answer %r within %.0f s" % (line, timeout), False)
             chunk = os.read(fd, 1 << 20)
             if not chunk:
-                raise HarnessError("inspector ended while answering %r" % line)
+                raise self._lost("ended while answering %r" % line, True)
             self._buffer += chunk
         answer, _, self._buffer = self._buffer.partition(b"\n")
+        try:
+            parsed = json.loads(answer.decode("utf-8"))
+        except ValueError:
+            raise self._lost("answered %r with %r, which is no JSON" % (line, answer[:300]), True) from None
         self._answered = True
-        return json.loads(answer.decode("utf-8"))
+        return parsed
+
+    def ready(self):
+        """Waits until the inspector has answered once."""
+        if not self._answered:
+            self.must("metrics")
 
     def must(self, line):
         """As ask, but a failed command raises."""
@@ -446,7 +570,7 @@ def inspector(lang=None, prefix=None):
 
 
 @atexit.register
-def _close_inspectors():
+def close_inspectors():
     for i in _inspectors.values():
         i.close()
 
@@ -490,6 +614,7 @@ class App:
         self.hwnd = None
         self.controls = {}
         self.exit_code = None
+        self.seconds_to_window = None  # of the start, once its window is there
 
     @property
     def ini_path(self):
@@ -502,44 +627,124 @@ class App:
 
         With activate, the main window also gets the X keyboard focus and the
         harness waits until it is Windows' foreground window. With shown
-        False (a minimised start) it waits for the application window alone."""
-        if self.show is None:
-            self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
-                                         stdin=subprocess.DEVNULL, stdout=self.wine_log,
-                                         stderr=self.wine_log, env=wine_env(self.lang, self.prefix))
-        else:
-            self.pid = self.insp.launch(self.show, self.exe)
-        if not shown:
-            self.pid = self.wait_for(self.app_window, "the application window", timeout=timeout)["pid"]
-            return self
-        return self.wait_main(activate, timeout)
+        False (a minimised start) it waits for the application window alone.
+        A program that ends first fails the start at once. Each start, its
+        seconds to the window and what came of it, is kept (record_start),
+        and a failed one also a screenshot of that moment."""
+        how = "wine.sh" if self.show is None else "launch %d" % self.show
+        self.insp.ready()  # its own start is not the program's
+        began = time.monotonic()
+        try:
+            if self.show is None:
+                self.proc = subprocess.Popen(["bash", WINE_SH, self.exe], cwd=self.folder,
+                                             stdin=subprocess.DEVNULL, stdout=self.wine_log,
+                                             stderr=self.wine_log, env=wine_env(self.lang, self.prefix))
+            else:
+                self.pid = self.insp.launch(self.show, self.exe)
+            if shown:
+                self._wait_main(timeout)
+            else:
+                self.pid = self._wait_shown(self.app_window, "the application window", timeout)["pid"]
+        except HarnessError as e:
+            seconds = time.monotonic() - began
+            shot = run_file("failed-start-%s.png" % datetime.datetime.now().strftime("%Y%m%d-%H%M%S-%f"))
+            try:
+                screenshot(shot)
+            except (subprocess.SubprocessError, OSError) as why:
+                shot = "none (%s)" % why
+            e.args = ("%s; the screen then: %s" % (e, shot),)
+            record_start(how, seconds, "failed: %s" % e)
+            raise
+        self.seconds_to_window = time.monotonic() - began
+        record_start(how, self.seconds_to_window, "main window" if shown else "application window")
+        if shown and activate:
+            self.activate()
+        return self
 
     def wait_main(self, activate=True, timeout=DEFAULT_TIMEOUT):
         """Waits until the main window is visible, then as start."""
-        main = self.wait_for(lambda: self._own_window(visible=True), self._instead_of_main, timeout=timeout)
-        self.hwnd = main["hwnd"]
-        self.pid = main["pid"]
-        self.refresh_controls()
+        self._wait_main(timeout)
         if activate:
             self.activate()
         return self
 
-    def _instead_of_main(self):
-        """What there was when the main window did not come: whether the
-        program still runs, its windows of that caption, and the end of
-        Wine's messages."""
-        state = "still running"
-        if self.proc is not None and self.proc.poll() is not None:
-            state = "ended with exit code %d" % self.proc.returncode
+    def _wait_main(self, timeout):
+        main = self._wait_shown(lambda: self._own_window(visible=True), "the main window", timeout)
+        self.hwnd = main["hwnd"]
+        self.pid = main["pid"]
+        self.refresh_controls()
+
+    def _wait_shown(self, find, what, timeout):
+        """Waits until find() gives a window of ours, and fails at once when
+        the program ends first."""
+        def shown():
+            found = find()
+            if not found:
+                code = self.ended()
+                if code is not None:
+                    raise HarnessError("the program %s before showing %s; %s"
+                                       % (ending(code), what, self._what_there_is()))
+            return found
+        return self.wait_for(shown, lambda: "%s of '%s'; the program %s; %s"
+                             % (what, self.title, self._state(), self._what_there_is()), timeout=timeout)
+
+    def ended(self):
+        """The program's exit code once it has ended, else None: from its
+        Wine process, or for a copy started through the inspector, from
+        the inspector."""
+        if self.proc is not None:
+            return self.proc.poll()
+        if self.pid is not None:
+            return self.insp.wait(self.pid, 0)
+        return None
+
+    def _state(self):
+        """Whether the program runs, with its Linux process's state, or how
+        it ended."""
         try:
-            windows = ["%s%s" % (w["class"], "" if w["visible"] else " (hidden)")
-                       for w in self.own_windows(self.title)]
+            code = self.ended()
+        except HarnessError as e:
+            return "is in an unknown state (%s)" % e
+        if code is not None:
+            return ending(code)
+        return "still runs; %s" % self._linux_state()
+
+    def _linux_state(self):
+        """The Linux process of our copy: its pid and each thread's state and
+        where in the kernel it waits."""
+        pid = self.unix_pid()
+        if pid is None:
+            return "no Linux process runs it"
+        threads = []
+        try:
+            for tid in sorted(os.listdir("/proc/%d/task" % pid), key=int):
+                with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                    state = f.read().rpartition(")")[2].split()[0]
+                try:
+                    with open("/proc/%d/task/%s/wchan" % (pid, tid)) as f:
+                        wchan = f.read().strip()
+                except OSError:
+                    wchan = "?"
+                threads.append("%s %s %s" % (tid, state, wchan if wchan not in ("", "0") else "-"))
+        except OSError as e:
+            return "its Linux process %d: %s" % (pid, e)
+        return "its Linux process %d, threads (id, state, wait): %s" % (pid, "; ".join(threads))
+
+    def _what_there_is(self):
+        """Every top-level window with the program's caption, whoever's, with
+        the path of its program, and the end of Wine's messages."""
+        try:
+            windows = ["%d %s%s of %s (pid %d)" % (w["hwnd"], w["class"], "" if w["visible"] else " (hidden)",
+                                                  w["exe"], w["pid"]) for w in self.insp.windows(self.title)]
         except HarnessError as e:
             windows = ["unknown: %s" % e]
-        self.wine_log.seek(max(0, os.fstat(self.wine_log.fileno()).st_size - 2000))
-        messages = self.wine_log.read().decode("utf-8", "replace")
-        return ("the main window '%s'; the program is %s; its windows of that caption: %s; Wine said: %s"
-                % (self.title, state, ", ".join(windows) or "none", messages.strip() or "nothing"))
+        if self.proc is not None:
+            self.wine_log.seek(max(0, os.fstat(self.wine_log.fileno()).st_size - 2000))
+            said = self.wine_log.read().decode("utf-8", "replace").strip() or "nothing"
+        else:  # a copy that the inspector started writes where the inspector does
+            said = "(%s) %s" % (self.insp.log_path, last_lines(self.insp.log_path))
+        return ("our copy is %s; the windows captioned '%s': %s; Wine said: %s"
+                % (to_windows_path(self.exe), self.title, ", ".join(windows) or "none", said))
 
     def _own_window(self, visible=True):
         """Our main window: a top-level window with the title, of our copy,
@@ -570,9 +775,7 @@ class App:
                       "window %d to become the foreground window" % hwnd)
 
     def running(self):
-        if self.proc is not None:
-            return self.proc.poll() is None
-        return self.pid is not None and self.insp.wait(self.pid, 0) is None
+        return (self.proc is not None or self.pid is not None) and self.ended() is None
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """Waits for the program to end and returns its exit code."""
@@ -609,24 +812,7 @@ class App:
 
     def unix_pid(self):
         """The Linux process in which Wine runs our copy, or None."""
-        # Its first argument is the path it was started by, in the one form or
-        # the other. Emulated, the Linux process is qemu-i386's, whose first
-        # arguments are the emulator and Wine's loader (tools/emulation.sh).
-        ours = (self.exe.lower(), to_windows_path(self.exe).lower())
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    args = f.read().split(b"\0")
-            except OSError:
-                continue
-            if os.path.basename(args[0]) == b"qemu-i386":
-                args = args[2:] or [b""]
-            program = args[0].decode("utf-8", "replace")
-            if program.lower() in ours:
-                return int(entry)
-        return None
+        return linux_process(self.exe)
 
     def cpu_seconds(self):
         """Processor time the program has used so far, all its threads together."""
@@ -840,6 +1026,7 @@ class E2ETestCase(unittest.TestCase):
         put_extra_keys_on_the_keyboard()
 
     def setUp(self):
+        set_test(self.id())
         set_key_repeat(False)
 
     def start_app(self, activate=True, **kw):

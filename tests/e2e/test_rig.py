@@ -1,8 +1,12 @@
 """The end-to-end rig checks itself on a small window of its own
 (rigtarget/RigTarget.cpp): the inspector's readings, real keys and clicks,
-message boxes, the title bar and exit codes."""
+message boxes, the title bar and exit codes, and what the rig tells when a
+start or the inspector fails."""
 
 import os
+import re
+import shutil
+import signal
 import struct
 import sys
 import tempfile
@@ -119,6 +123,79 @@ class RigTest(harness.E2ETestCase):
         width, height = struct.unpack(">II", head[16:24])
         m = harness.inspector().metrics()
         self.assertEqual((width, height), (m["screen_width"], m["screen_height"]))
+
+    def starts_since(self, mark):
+        """The lines that this test added to the suite's starts.tsv after
+        mark, the file's size then, split into their fields."""
+        with open(harness.run_file("starts.tsv"), "rb") as f:
+            f.seek(mark)
+            lines = f.read().decode("utf-8").splitlines()
+        return [line.split("\t") for line in lines if line.split("\t")[1:2] == [self.id()]]
+
+    def test_a_start_that_ends_early_fails_at_once_with_its_exit_code_and_the_windows_there(self):
+        """A copy that ends before it shows a window fails its start as soon as
+        it has ended, however it was started, and the error tells its exit
+        code and every window of that caption with its program's path (here
+        another copy's). Each start is kept with its outcome."""
+        starts = harness.run_file("starts.tsv")
+        mark = os.path.getsize(starts) if os.path.exists(starts) else 0
+        other = self.start()
+        for show, how in [(None, "wine.sh"), (harness.SW_SHOWNORMAL, "launch %d" % harness.SW_SHOWNORMAL)]:
+            with self.subTest(show=show):
+                app = harness.App(title=TITLE, ids=IDS, exe=os.environ["VANTREL_EXE"], show=show, ini="exit 3")
+                self.addCleanup(app.dispose)
+                with self.assertRaises(harness.HarnessError) as caught:
+                    app.start()
+                said = str(caught.exception)
+                self.assertIn("the program ended with exit code 3 before showing the main window", said)
+                self.assertIn("our copy is %s" % harness.to_windows_path(app.exe).lower(), said.lower())
+                self.assertIn(("%d VantrelRigTarget of %s" % (other.hwnd, harness.to_windows_path(other.exe))).lower(),
+                              said.lower())
+                self.assertEqual(app.ended(), 3)
+                last = self.starts_since(mark)[-1]
+                self.assertEqual(last[2], how)
+                self.assertTrue(last[4].startswith("failed: the program ended with exit code 3"), last)
+        kept = self.starts_since(mark)
+        self.assertEqual([(line[2], line[4]) for line in kept[:1]], [("wine.sh", "main window")])
+        self.assertEqual(len(kept), 3)
+
+    def test_a_lost_inspector_tells_its_exit_code_whether_it_answered_and_its_last_lines(self):
+        """A broken copy of the inspector, which Wine cannot start, ends
+        before its first answer, after Wine's complaint; one killed after it
+        answered ends by the signal. Either way the error says how it ended,
+        whether it had answered, and the last lines of its standard error,
+        whose file it names."""
+        folder = tempfile.mkdtemp(prefix="vantrel-rig-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        broken = os.path.join(folder, "broken.exe")
+        with open(os.environ["VANTREL_INSPECTOR"], "rb") as f, open(broken, "wb") as out:
+            out.write(f.read(4096))  # the headers without the sections they promise
+        copy = os.path.join(folder, "inspector.exe")
+        shutil.copy2(os.environ["VANTREL_INSPECTOR"], copy)
+
+        def kill_after_an_answer(insp):
+            insp.must("metrics")
+            os.kill(harness.wait_for(lambda: harness.linux_process(copy), "the inspector's Linux process"),
+                    signal.SIGKILL)
+
+        cases = [  # inspector, what befalls it, how it ends, whether it answered, whether Wine complained
+            (broken, lambda insp: None, "ended with exit code [1-9][0-9]*", "not answered yet", True),
+            (copy, kill_after_an_answer, "was ended by signal 9", "answered before", False)]
+        for path, act, how, answered, complained in cases:
+            with self.subTest(inspector=os.path.basename(path)):
+                insp = harness.Inspector(path=path)
+                self.addCleanup(insp.close)
+                act(insp)
+                with self.assertRaises(harness.HarnessError) as caught:
+                    insp.ask("metrics")
+                said = str(caught.exception)
+                self.assertRegex(said, r"^inspector .*'metrics'.*; it %s; it had %s; its last lines \(%s\):\n"
+                                 % (how, answered, re.escape(insp.log_path)))
+                written = harness.last_lines(insp.log_path)
+                self.assertTrue(said.endswith(written), said)
+                self.assertIn("inspector %s" % path, written)  # the harness's own first line
+                if complained:
+                    self.assertGreater(len(written.splitlines()), 1, "Wine's complaint follows it")
 
     def test_inspector_refuses_bad_commands(self):
         insp = harness.inspector()

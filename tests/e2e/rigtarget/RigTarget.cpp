@@ -3,11 +3,15 @@
 //   "Сообщение" shows a message box without an icon, "Стоп" one with a stop
 //   icon; "Выход" ends the program with exit code 7. Closing the window any
 //   other way (title bar, Alt+F4) ends it with exit code 0.
+// A file Vantrel.ini beside it that holds "exit N" makes it end at once with
+// exit code N, showing nothing, as a program that fails at its start.
 #ifndef UNICODE
 #define UNICODE
 #endif
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -46,9 +50,27 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// The N of "exit N" in Vantrel.ini beside the program, or -1.
+int ExitCodeAsked() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring_view exe(path, n);
+  std::wstring ini(exe.substr(0, exe.rfind(L'\\') + 1));
+  ini += L"Vantrel.ini";
+  HANDLE f = CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return -1;
+  char buf[32] = {};
+  DWORD got = 0;
+  ReadFile(f, buf, sizeof buf - 1, &got, nullptr);
+  CloseHandle(f);
+  int code = -1;
+  return sscanf(buf, "exit %d", &code) == 1 ? code : -1;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  if (int code = ExitCodeAsked(); code >= 0) return code;
   WNDCLASSW wc{};
   wc.lpfnWndProc = WndProc;
   wc.hInstance = instance;
