@@ -86,8 +86,7 @@ def main():
                           os.path.abspath(os.path.join(args.build, "tests", "e2e", "vantrel_inspector.exe")))
     harness.set_test("start_times")
 
-    wine("wineboot", "--init", quiet=True)
-    wine("wineserver", "-w")
+    wine("prepare", quiet=True)
     wine("wineserver", "-p")
     times, failures = [], []
     try:
