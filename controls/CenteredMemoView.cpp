@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controls/CenteredMemo.h"
+#include "win/FrameDC.h"
 
 namespace win {
 
@@ -316,35 +317,21 @@ void CenteredMemo::PaintLine(HDC dc, int line, int selStart, int selEnd) const {
 }
 
 void CenteredMemo::PaintBorder(HRGN region) {
-    const bool wholeFrame = region == reinterpret_cast<HRGN>(1);
     RECT frame;
     if (!theme_ || !GetWindowRect(hwnd_, &frame)) {
         DefWindowProcW(hwnd_, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
         return;
     }
-    // The themed frame of an edit control, which shows whether it has the
-    // focus. The window DC is clipped to the region by hand: Windows answers
-    // GetDCEx with DCX_INTERSECTRGN for the window's frame with no DC.
+    // The themed frame of an edit control, which shows whether it has the focus.
     const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
     const HRGN inside = CreateRectRgn(frame.left + edgeX, frame.top + edgeY, frame.right - edgeX, frame.bottom - edgeY);
-    if (inside && !wholeFrame) CombineRgn(inside, inside, region, RGN_AND);
-    if (const HDC dc = GetWindowDC(hwnd_)) {
-        if (!wholeFrame) {
-            // The region is in screen coordinates, the window DC's in the window's.
-            if (const HRGN clip = CreateRectRgn(0, 0, 0, 0)) {
-                if (CombineRgn(clip, region, nullptr, RGN_COPY) != ERROR) {
-                    OffsetRgn(clip, -frame.left, -frame.top);
-                    ExtSelectClipRgn(dc, clip, RGN_AND);
-                }
-                DeleteObject(clip);
-            }
-        }
-        RECT box = frame;
-        OffsetRect(&box, -frame.left, -frame.top);
+    if (inside && region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+    if (const FrameDC dc(hwnd_, region); dc.Handle()) {
+        RECT box = dc.Box();
         const int state = !IsWindowEnabled(hwnd_) ? ETS_DISABLED : focused_ ? ETS_FOCUSED : ETS_NORMAL;
-        if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state)) DrawThemeParentBackground(hwnd_, dc, &box);
-        DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &box, nullptr);
-        ReleaseDC(hwnd_, dc);
+        if (IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state))
+            DrawThemeParentBackground(hwnd_, dc.Handle(), &box);
+        DrawThemeBackground(theme_, dc.Handle(), EP_EDITTEXT, state, &box, nullptr);
     }
     // The scroll bar is the window manager's to draw.
     if (!inside) return;

@@ -113,8 +113,9 @@ void Form::ChangeDpi(int dpi, const RECT& suggested) {
     if (dpi <= 0 || !hwnd_) return;
     RECT before{};
     GetWindowRect(hwnd_, &before);
+    // Redraw on again makes a window visible: only a visible one has it turned off.
     const bool visible = Visible();
-    Send(WM_SETREDRAW, FALSE);
+    if (visible) Send(WM_SETREDRAW, FALSE);
     dpi_ = dpi;
     // Every font anew at the new resolution; each control keeps its face.
     std::map<HFONT, HFONT> renewed;
@@ -136,8 +137,8 @@ void Form::ChangeDpi(int dpi, const RECT& suggested) {
     }
     Relaid();
     for (const auto& [old, fresh] : renewed) DeleteObject(old);
-    Send(WM_SETREDRAW, TRUE);
     if (!visible) return;
+    Send(WM_SETREDRAW, TRUE);
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     // Drawing was off while the window moved, so what it uncovered is
     // drawn now.
@@ -205,10 +206,16 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         // Minimising the main window minimises the program, the other
-        // windows with it, to its one taskbar button.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && this == App().MainForm()) {
-            App().Minimize();
-            return 0;
+        // windows with it, to its taskbar button; restoring brings them back.
+        if (this == App().MainForm()) {
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                App().Minimize();
+                return 0;
+            }
+            if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(hwnd_)) {
+                App().Restore();
+                return 0;
+            }
         }
         break;
     case WM_SYSCOLORCHANGE:
