@@ -4,6 +4,7 @@ on them grow in proportion, and so do the captions and the count fields'
 arrows, as Windows scales a program that declares itself aware of the
 screen's resolution."""
 
+import collections
 import os
 import subprocess
 import sys
@@ -43,6 +44,30 @@ def pixels(png, rect):
 def near(c, colour):
     """Close to a colour: a scaled picture blends a glyph's edges."""
     return sum((a - b) ** 2 for a, b in zip(c, colour)) < 60 ** 2
+
+
+def blended_share(png, rect, colour):
+    """Of the pixels inside the bounding box of a caption's ink, the share
+    that are a blend: neither the text's colour nor the background's (the
+    commonest colour there), each channel within 16. Text drawn at the
+    screen's resolution by the font rasteriser has next to none; a picture
+    of the program stretched by the system blends every edge (a 96-dpi
+    picture stretched to 144 dpi by Wine 10: 0.62 of the Generate button's
+    caption, 0.89 of the site link)."""
+    found = pixels(png, rect)
+    background = collections.Counter(found.values()).most_common(1)[0][0]
+    ink = [(x, y) for (x, y), c in found.items() if near(c, colour)]
+    if not ink:
+        return None
+    left, right = min(x for x, _ in ink), max(x for x, _ in ink)
+    top, bottom = min(y for _, y in ink), max(y for _, y in ink)
+    box = [c for (x, y), c in found.items() if left <= x <= right and top <= y <= bottom]
+
+    def alike(a, b):
+        return max(abs(i - j) for i, j in zip(a, b)) <= 16
+    blends = [c for c in box if not alike(c, colour) and not alike(c, background)]
+    strokes = [c for c in box if alike(c, colour)]
+    return len(blends) / (len(blends) + len(strokes))
 
 
 def ink_height(png, rect, colour):
@@ -101,6 +126,8 @@ class Look:
             return measures
         self.measures.update(measured_once_painted(app, shot, main_measures,
                                                    "the main window's captions and arrows painted"))
+        self.blends = {"the Generate button's caption": blended_share(
+            shot, app.control("ID_GenerateButton")["rect"], NAVY)}
         # The help window comes over the main window.
         app.click("ID_HelpButton")
         helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
@@ -116,6 +143,9 @@ class Look:
                 "the credit line": ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW),
             }
         self.measures.update(measured_once_painted(app, shot, help_measures, "the help window's captions painted"))
+        self.blends["the site link's caption"] = blended_share(
+            shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME)
+        self.dpis = {"main": main["dpi"], "help": help_window["dpi"]}
         for name, window in (("main", main), ("help", help_window)):
             client = window["client"]
             self.sizes[name] = (client["right"] - client["left"], client["bottom"] - client["top"])
@@ -170,6 +200,20 @@ class DpiTest(harness.E2ETestCase):
                     allowed = max(1.0, 0.1 * size * dpi / 96)
                     self.assertLessEqual(abs(grown - size * dpi / 96), allowed,
                                          "%d pixels at 96 dpi, %d at %d" % (size, grown, dpi))
+
+    def test_each_window_has_the_screens_resolution_and_sharp_text(self):
+        """The windows scale themselves: the system gives them the screen's
+        resolution (GetDpiForWindow, 96 for a program that it stretches as
+        a picture), and their text is drawn at that resolution, not blended
+        by a stretched picture."""
+        for dpi, look in self.looks.items():
+            for window, told in look.dpis.items():
+                with self.subTest(dpi=dpi, window=window):
+                    self.assertEqual(told, dpi)
+            for what, share in look.blends.items():
+                with self.subTest(dpi=dpi, what=what):
+                    self.assertIsNotNone(share, "nothing of it found")
+                    self.assertLess(share, 0.2, "a blend of the text and its background")
 
 
 if __name__ == "__main__":
