@@ -46,14 +46,17 @@ def near(c, colour):
     return sum((a - b) ** 2 for a, b in zip(c, colour)) < 60 ** 2
 
 
-def blended_share(png, rect, colour):
-    """Of the pixels inside the bounding box of a caption's ink, the share
-    that are a blend: neither the text's colour nor the background's (the
-    commonest colour there), each channel within 16. Text drawn at the
-    screen's resolution by the font rasteriser has next to none; a picture
-    of the program stretched by the system blends every edge (a 96-dpi
-    picture stretched to 144 dpi by Wine 10: 0.62 of the Generate button's
-    caption, 0.89 of the site link)."""
+def sharpest_edge(png, rect, colour):
+    """How sharp a caption's edges are: the largest step in colour between
+    two neighbouring pixels inside the bounding box of its ink, as a share
+    of the step from the text's colour to the background's (the commonest
+    colour there), each the largest difference of a channel. Text drawn at
+    the screen's resolution steps from stroke to background at least once
+    from one pixel to the next, smoothed or not: 1 or more. A 96-dpi picture
+    of the program stretched to 144 dpi by the system (Wine 10, like
+    Windows, for a program that declares no awareness) blends every edge
+    over two pixels: 0.67 for the Generate button's caption, 0.66 for the
+    site link."""
     found = pixels(png, rect)
     background = collections.Counter(found.values()).most_common(1)[0][0]
     ink = [(x, y) for (x, y), c in found.items() if near(c, colour)]
@@ -61,13 +64,13 @@ def blended_share(png, rect, colour):
         return None
     left, right = min(x for x, _ in ink), max(x for x, _ in ink)
     top, bottom = min(y for _, y in ink), max(y for _, y in ink)
-    box = [c for (x, y), c in found.items() if left <= x <= right and top <= y <= bottom]
 
-    def alike(a, b):
-        return max(abs(i - j) for i, j in zip(a, b)) <= 16
-    blends = [c for c in box if not alike(c, colour) and not alike(c, background)]
-    strokes = [c for c in box if alike(c, colour)]
-    return len(blends) / (len(blends) + len(strokes))
+    def step(a, b):
+        return max(abs(i - j) for i, j in zip(a, b))
+    sharpest = max(step(found[(x, y)], found[(x + dx, y + dy)])
+                   for x in range(left, right + 1) for y in range(top, bottom + 1)
+                   for dx, dy in ((1, 0), (0, 1)) if (x + dx, y + dy) in found)
+    return sharpest / step(colour, background)
 
 
 def ink_height(png, rect, colour):
@@ -126,7 +129,7 @@ class Look:
             return measures
         self.measures.update(measured_once_painted(app, shot, main_measures,
                                                    "the main window's captions and arrows painted"))
-        self.blends = {"the Generate button's caption": blended_share(
+        self.edges = {"the Generate button's caption": sharpest_edge(
             shot, app.control("ID_GenerateButton")["rect"], NAVY)}
         # The help window comes over the main window.
         app.click("ID_HelpButton")
@@ -143,7 +146,7 @@ class Look:
                 "the credit line": ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW),
             }
         self.measures.update(measured_once_painted(app, shot, help_measures, "the help window's captions painted"))
-        self.blends["the site link's caption"] = blended_share(
+        self.edges["the site link's caption"] = sharpest_edge(
             shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME)
         self.dpis = {"main": main["dpi"], "help": help_window["dpi"]}
         for name, window in (("main", main), ("help", help_window)):
@@ -204,16 +207,16 @@ class DpiTest(harness.E2ETestCase):
     def test_each_window_has_the_screens_resolution_and_sharp_text(self):
         """The windows scale themselves: the system gives them the screen's
         resolution (GetDpiForWindow, 96 for a program that it stretches as
-        a picture), and their text is drawn at that resolution, not blended
-        by a stretched picture."""
+        a picture), and their text is drawn at that resolution, with edges
+        as sharp as the font's, not blended by a stretched picture."""
         for dpi, look in self.looks.items():
             for window, told in look.dpis.items():
                 with self.subTest(dpi=dpi, window=window):
                     self.assertEqual(told, dpi)
-            for what, share in look.blends.items():
+            for what, sharpness in look.edges.items():
                 with self.subTest(dpi=dpi, what=what):
-                    self.assertIsNotNone(share, "nothing of it found")
-                    self.assertLess(share, 0.2, "a blend of the text and its background")
+                    self.assertIsNotNone(sharpness, "nothing of it found")
+                    self.assertGreaterEqual(sharpness, 0.9, "edges blended over more than a pixel")
 
 
 if __name__ == "__main__":
