@@ -31,6 +31,15 @@ bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
 placement::Rect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, RECT*, LPARAM desktop) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<placement::Desktop*>(desktop)->monitors.push_back(
+            {FromRect(info.rcMonitor), FromRect(info.rcWork)});
+    return TRUE;
+}
+
 // The desktop as the system reports it: the rectangle around every monitor
 // (whose corner is left of or above (0, 0) where a monitor lies there) and
 // each monitor with its work area.
@@ -39,17 +48,7 @@ placement::Desktop ScreenLayout() {
     desktop.bounds = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
     desktop.bounds.right = desktop.bounds.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
     desktop.bounds.bottom = desktop.bounds.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, RECT*, LPARAM found) -> BOOL {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoW(monitor, &info))
-                reinterpret_cast<placement::Desktop*>(found)->monitors.push_back(
-                    {FromRect(info.rcMonitor), FromRect(info.rcWork)});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&desktop));
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&desktop));
     return desktop;
 }
 

@@ -43,26 +43,27 @@ LONG FontHeight(HWND window) {
     return font && GetObjectW(font, sizeof description, &description) ? description.lfHeight : 0;
 }
 
+struct Walk {
+    HWND form;
+    Laid* laid;
+};
+
+BOOL CALLBACK AddChild(HWND child, LPARAM found) {
+    auto& [form, laid] = *reinterpret_cast<Walk*>(found);
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+    laid->children.push_back({GetDlgCtrlID(child), rect, FontHeight(child)});
+    return TRUE;
+}
+
 Laid LayoutOf(HWND form) {
     Laid laid;
     RECT client;
     GetClientRect(form, &client);
     laid.client = {client.right, client.bottom};
-    struct Walk {
-        HWND form;
-        Laid* laid;
-    } walk{form, &laid};
-    EnumChildWindows(
-        form,
-        [](HWND child, LPARAM found) -> BOOL {
-            auto& [form, laid] = *reinterpret_cast<Walk*>(found);
-            RECT rect;
-            GetWindowRect(child, &rect);
-            MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
-            laid->children.push_back({GetDlgCtrlID(child), rect, FontHeight(child)});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&walk));
+    Walk walk{form, &laid};
+    EnumChildWindows(form, &AddChild, reinterpret_cast<LPARAM>(&walk));
     return laid;
 }
 
