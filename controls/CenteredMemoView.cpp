@@ -11,6 +11,7 @@
 #include <string>
 
 #include "controls/CenteredMemo.h"
+#include "win/FrameDC.h"
 #include "win/SystemLibrary.h"
 
 namespace win {
@@ -240,18 +241,24 @@ void CenteredMemo::Paint() {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(hwnd_, &paint);
     invalid_ = false;
+    if (!dc) return;
     RECT client;
     GetClientRect(hwnd_, &client);
-    // Drawn off screen and copied in one go, so scrolling does not flicker.
+    // Drawn off screen and copied in one go, so scrolling does not flicker;
+    // straight onto the screen where the system has no memory for that.
     const HDC back = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    const HGDIOBJ oldBitmap = SelectObject(back, bitmap);
-    PaintContent(back);
-    BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-           paint.rcPaint.bottom - paint.rcPaint.top, back, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
-    SelectObject(back, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(back);
+    const HBITMAP bitmap = back ? CreateCompatibleBitmap(dc, client.right, client.bottom) : nullptr;
+    if (bitmap) {
+        const HGDIOBJ oldBitmap = SelectObject(back, bitmap);
+        PaintContent(back);
+        BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
+               paint.rcPaint.bottom - paint.rcPaint.top, back, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
+        SelectObject(back, oldBitmap);
+        DeleteObject(bitmap);
+    } else {
+        PaintContent(dc);
+    }
+    if (back) DeleteDC(back);
     EndPaint(hwnd_, &paint);
 }
 
@@ -311,24 +318,24 @@ void CenteredMemo::PaintLine(HDC dc, int line, int selStart, int selEnd) const {
 }
 
 void CenteredMemo::PaintBorder(HRGN region) {
-    if (!theme_) {
+    RECT frame;
+    if (!theme_ || !GetWindowRect(hwnd_, &frame)) {
         DefWindowProcW(hwnd_, WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
         return;
     }
     // The themed frame of an edit control, which shows whether it has the focus.
-    RECT frame;
-    GetWindowRect(hwnd_, &frame);
     const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
     const HRGN inside = CreateRectRgn(frame.left + edgeX, frame.top + edgeY, frame.right - edgeX, frame.bottom - edgeY);
-    if (region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
-    OffsetRect(&frame, -frame.left, -frame.top);
-    const int state = !IsWindowEnabled(hwnd_) ? ETS_DISABLED : focused_ ? ETS_FOCUSED : ETS_NORMAL;
-    const HDC dc = region == reinterpret_cast<HRGN>(1) ? GetWindowDC(hwnd_)
-                                                      : GetDCEx(hwnd_, region, DCX_WINDOW | DCX_INTERSECTRGN);
-    if (Uxtheme().IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state)) Uxtheme().DrawThemeParentBackground(hwnd_, dc, &frame);
-    Uxtheme().DrawThemeBackground(theme_, dc, EP_EDITTEXT, state, &frame, nullptr);
-    ReleaseDC(hwnd_, dc);
+    if (inside && region != reinterpret_cast<HRGN>(1)) CombineRgn(inside, inside, region, RGN_AND);
+    if (const FrameDC dc(hwnd_, region); dc.Handle()) {
+        RECT box = dc.Box();
+        const int state = !IsWindowEnabled(hwnd_) ? ETS_DISABLED : focused_ ? ETS_FOCUSED : ETS_NORMAL;
+        if (Uxtheme().IsThemeBackgroundPartiallyTransparent(theme_, EP_EDITTEXT, state))
+            Uxtheme().DrawThemeParentBackground(hwnd_, dc.Handle(), &box);
+        Uxtheme().DrawThemeBackground(theme_, dc.Handle(), EP_EDITTEXT, state, &box, nullptr);
+    }
     // The scroll bar is the window manager's to draw.
+    if (!inside) return;
     DefWindowProcW(hwnd_, WM_NCPAINT, reinterpret_cast<WPARAM>(inside), 0);
     DeleteObject(inside);
 }

@@ -165,6 +165,12 @@ LRESULT SpinField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:  // the field's font is its text's
     case WM_GETFONT:
         return SendMessageW(edit_, message, wParam, lParam);
+    case WM_SIZE: {
+        // The text box keeps filling the client area left of the button.
+        const RECT button = ButtonRect();
+        SetWindowPos(edit_, nullptr, 0, 0, button.left, button.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SETFOCUS:
         SetFocus(edit_);
         return 0;

@@ -62,7 +62,8 @@ void FitCreditLine(const win::Control& memo) {
     memo.Send(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     std::size_t gap = help::kDateGap;
     while (gap > 1 && TextSize(memo, help::CreditLine(gap)).cx > format.right - format.left) --gap;
-    if (gap != help::kDateGap) memo.SetText(help::CreditText(gap));
+    const std::string fitted = help::CreditText(gap);
+    if (memo.Text() != fitted) memo.SetText(fitted);
 }
 
 }  // namespace
@@ -111,6 +112,11 @@ void HelpWindow::BuildControls() {
     credits.OnEnter = [this] { CreditsEnter(); };
     siteLink.OnClick = [this] { SiteLinkClick(); };
     mailLink.OnClick = [this] { MailLinkClick(); };
+}
+
+void HelpWindow::Relaid() {
+    FitToCaption(programName);
+    FitCreditLine(credits);
 }
 
 LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -37,6 +37,7 @@ protected:
     win::FormDesign Design() const override;
     void BuildControls() override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Relaid() override;
 
 private:
     win::Tooltip hints_;

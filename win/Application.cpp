@@ -11,8 +11,9 @@ namespace win {
 
 namespace {
 
-// A caption, system menu and minimise box give the taskbar button its menu;
-// with no size the window itself is never seen.
+// A caption, system menu and minimise box give the taskbar button its menu
+// while the window carries it (a minimised start); with no size the window
+// itself is never seen.
 constexpr DWORD kApplicationStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // The code under which our own message loop hands messages to the filter
@@ -86,17 +87,41 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
+void Application::BecomeMainForm(Form& form) {
+    mainForm_ = &form;
+    // Owned, it would have no button of its own.
+    const HWND window = form.Handle();
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_APPWINDOW);
+}
+
 void Application::Minimize() {
+    if (!mainForm_) return;
     // Hiding the windows moves the activation on: remember where it was.
     lastActive_ = GetLastActivePopup(hwnd_);
-    ShowOwnedPopups(hwnd_, FALSE);
-    ShowWindow(hwnd_, SW_MINIMIZE);
+    hiddenForms_.clear();
+    for (const auto& form : forms_)
+        if (form.get() != mainForm_ && form->Visible()) {
+            hiddenForms_.push_back(form->Handle());
+            form->Hide();
+        }
+    ShowWindow(mainForm_->Handle(), SW_MINIMIZE);
 }
 
 void Application::Restore() {
-    ShowWindow(hwnd_, SW_RESTORE);
-    ShowOwnedPopups(hwnd_, TRUE);
-    if (mainForm_ && !mainForm_->Visible()) mainForm_->Show(SW_SHOWNORMAL);
+    if (!mainForm_) return;
+    // After a minimised start the button is this window's: it goes, the
+    // main window's comes.
+    if (IsWindowVisible(hwnd_)) {
+        ShowWindow(hwnd_, SW_RESTORE);
+        ShowWindow(hwnd_, SW_HIDE);
+    }
+    if (!mainForm_->Visible())
+        mainForm_->Show(SW_SHOWNORMAL);
+    else if (IsIconic(mainForm_->Handle()))
+        ShowWindow(mainForm_->Handle(), SW_RESTORE);
+    for (const HWND form : hiddenForms_)
+        if (IsWindow(form)) ShowWindow(form, SW_SHOWNA);
+    hiddenForms_.clear();
     ActivateLastForm();
     lastActive_ = nullptr;
 }
@@ -112,15 +137,14 @@ void Application::Run() {
     Handle();
     switch (StartupShowCommand()) {
     case SW_SHOWMAXIMIZED:
-        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         mainForm_->Show(SW_SHOWMAXIMIZED);
         break;
     case SW_SHOWMINNOACTIVE:
-        // Only the taskbar button for now; restoring shows the main window normally.
+        // Only a taskbar button for now, this window's; restoring it shows
+        // the main window normally.
         ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
         break;
     default:
-        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         mainForm_->Show(SW_SHOWNORMAL);
         break;
     }
@@ -159,6 +183,7 @@ void Application::DestroyForms() {
     for (auto& form : forms_) form->Hide();
     for (auto form = forms_.rbegin(); form != forms_.rend(); ++form) (*form)->DestroyHandle();
     forms_.clear();
+    hiddenForms_.clear();
     mainForm_ = nullptr;
     if (hwnd_) DestroyWindow(hwnd_);
     hwnd_ = nullptr;

@@ -7,10 +7,12 @@
 // dispatch it, and our own loop does the same. So Escape, Tab and Enter work
 // in a window that stays enabled while another one shows a message box.
 //
-// Its own window has no size and is never seen: it carries the program's
-// taskbar button and owns every form. Owned by it side by side, the forms can
-// come in front of one another, and minimising the program leaves only the
-// taskbar button.
+// Its own window has no size and is never seen: it owns every form, so that
+// side by side the forms can come in front of one another. The main window
+// asks for a taskbar button of its own, so that the button's thumbnail,
+// Peek and Alt+Tab show it; the application window carries the button only
+// after a minimised start, until the main window is first shown. Minimising
+// the main window hides the other forms, leaving only the button.
 #include <windows.h>
 
 #include <memory>
@@ -49,7 +51,7 @@ public:
         var = form.get();
         forms_.push_back(std::move(form));
         var->Create(Handle());
-        if (!mainForm_) mainForm_ = var;
+        if (!mainForm_) BecomeMainForm(*var);
     }
     Form* MainForm() const { return mainForm_; }
 
@@ -58,11 +60,11 @@ public:
     void Run();
     void Terminate() const { PostQuitMessage(0); }
 
-    // Hides every form and minimises to the taskbar button.
+    // Hides the other forms and minimises the main window to its taskbar button.
     void Minimize();
-    // Back from the taskbar button: the forms shown before come back (the
-    // main window the first time, after a minimised start), and the one
-    // that was active last is active again.
+    // Back from the taskbar button: the main window (shown the first time,
+    // after a minimised start) and the forms shown before come back, and the
+    // one that was active last is active again.
     void Restore();
 
     // The default error handler: shows the error in progress (a std::exception
@@ -83,10 +85,12 @@ private:
     friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ActivateLastForm() const;
+    void BecomeMainForm(Form& form);
 
     HWND hwnd_ = nullptr;
     HHOOK messageFilter_ = nullptr;  // the forms' dialog keys, in every message loop of this thread
     HWND lastActive_ = nullptr;  // the active window when the program was minimised
+    std::vector<HWND> hiddenForms_;  // the other forms that minimising hid
     std::string title_;
     WindowClasses classes_;
     std::vector<std::unique_ptr<Form>> forms_;

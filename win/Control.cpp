@@ -13,6 +13,7 @@ Control::~Control() {
 
 void Control::Create(HWND parent, const DpiScale& scale, const CreateArgs& args) {
     id_ = args.id;
+    bounds_ = args.bounds;
     colors_ = args.colors;
     if (colors_.background) brush_ = CreateSolidBrush(*colors_.background);
     hwnd_ = CreateHandle(parent, args, scale(args.bounds));
@@ -22,6 +23,12 @@ void Control::Create(HWND parent, const DpiScale& scale, const CreateArgs& args)
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (args.font) Send(WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
     Created(args);
+}
+
+void Control::Rescale(const DpiScale& scale) {
+    const RECT px = scale(bounds_);
+    SetWindowPos(hwnd_, nullptr, px.left, px.top, px.right - px.left, px.bottom - px.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 HWND Control::CreateHandle(HWND parent, const CreateArgs& args, RECT px) {

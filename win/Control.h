@@ -47,6 +47,11 @@ public:
     virtual ~Control();
 
     void Create(HWND parent, const DpiScale& scale, const CreateArgs& args);
+    // Puts the control where its layout row says at another scale, without
+    // redrawing: the form redraws itself whole once every control moved.
+    virtual void Rescale(const DpiScale& scale);
+    // Where its layout row puts it, at 96 dots per inch.
+    const Bounds& DesignBounds() const { return bounds_; }
 
     int Id() const { return id_; }
     HWND Parent() const { return GetParent(hwnd_); }
@@ -88,6 +93,7 @@ protected:
 
 private:
     int id_ = 0;
+    Bounds bounds_{};
     Colors colors_;
     HBRUSH brush_ = nullptr;
     std::string accessibleName_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/Placement.h"
 #include "win/Application.h"
 #include "win/Button.h"
+#include "win/Dpi.h"
 #include "win/HighContrast.h"
 #include "win/Text.h"
 #include "win/WindowClass.h"
@@ -27,11 +29,27 @@ namespace {
 
 bool KeyHeld(int key) { return GetKeyState(key) < 0; }
 
-int ScreenDpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
+placement::Rect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, RECT*, LPARAM desktop) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<placement::Desktop*>(desktop)->monitors.push_back(
+            {FromRect(info.rcMonitor), FromRect(info.rcWork)});
+    return TRUE;
+}
+
+// The desktop as the system reports it: the rectangle around every monitor
+// (whose corner is left of or above (0, 0) where a monitor lies there) and
+// each monitor with its work area.
+placement::Desktop ScreenLayout() {
+    placement::Desktop desktop;
+    desktop.bounds = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    desktop.bounds.right = desktop.bounds.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    desktop.bounds.bottom = desktop.bounds.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&desktop));
+    return desktop;
 }
 
 }  // namespace
@@ -48,16 +66,17 @@ Form::~Form() {
 void Form::Create(HWND owner) {
     const ATOM atom = ClassAtom();
     const FormDesign design = Design();
-    dpi_ = ScreenDpi();
     keyPreview_ = design.keyPreview;
-    RECT frame{0, 0, Scale(design.clientWidth), Scale(design.clientHeight)};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
+    clientWidth_ = design.clientWidth;
+    clientHeight_ = design.clientHeight;
     hwnd_ = CreateWindowExW(0, MAKEINTATOM(atom), Widen(design.caption).c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
-                            GetModuleHandleW(nullptr), this);
+                            CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) throw std::runtime_error("Error creating window");
-    FitClientArea(Scale(design.clientWidth), Scale(design.clientHeight));
+    // The resolution of the monitor the window was made on.
+    dpi_ = WindowDpi(hwnd_);
+    FitClientArea();
     Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font(design.font)), FALSE);
+    formFont_ = design.font;
     BuildControls();
     try {
         FormCreate();
@@ -66,19 +85,66 @@ void Form::Create(HWND owner) {
     }
 }
 
-// The frame that AdjustWindowRectEx foretells is not always the one the
-// window gets (Wine 10 scaling a program that is unaware of the screen's
-// resolution foretells a taller one): the client area is measured and the
-// window corrected by the difference, so that the layout fits exactly.
-void Form::FitClientArea(int width, int height) {
+// The frame that the system foretells is not always the one the window gets
+// (Wine 10 scaling a program that is unaware of the screen's resolution
+// foretells a taller one): the client area is measured and the window
+// corrected by the difference, so that the layout fits exactly.
+void Form::FitClientArea() {
+    const int width = Scale(clientWidth_), height = Scale(clientHeight_);
+    const RECT frame = FrameForClient({0, 0, width, height}, kFormStyle, 0, dpi_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client;
     if (!GetClientRect(hwnd_, &client)) return;
     const int dx = width - client.right, dy = height - client.bottom;
     if (dx == 0 && dy == 0) return;
     RECT window;
-    GetWindowRect(hwnd_, &window);
+    if (!GetWindowRect(hwnd_, &window)) return;
     SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left + dx, window.bottom - window.top + dy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window moved to a monitor of another resolution (or the user changed
+// the scaling): it takes the place Windows suggests and is laid out and
+// given fonts anew, as a start at that resolution would make it. Nothing is
+// drawn until it is whole.
+void Form::ChangeDpi(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || !hwnd_) return;
+    RECT before{};
+    GetWindowRect(hwnd_, &before);
+    // Redraw on again makes a window visible: only a visible one has it turned off.
+    const bool visible = Visible();
+    if (visible) Send(WM_SETREDRAW, FALSE);
+    dpi_ = dpi;
+    // Every font anew at the new resolution; each control keeps its face.
+    std::map<HFONT, HFONT> renewed;
+    for (auto& [key, font] : fonts_) {
+        const auto& [face, height, bold, underline, charset, fixedPitch] = key;
+        const HFONT fresh = CreateFontFor({face.c_str(), height, bold, underline, charset, fixedPitch}, dpi_);
+        if (!fresh) continue;
+        renewed[font] = fresh;
+        font = fresh;
+    }
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClientArea();
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font(formFont_)), FALSE);
+    for (Control* control : controls_) {
+        control->Rescale(DpiScale{dpi_});
+        const auto font = renewed.find(reinterpret_cast<HFONT>(control->Send(WM_GETFONT)));
+        if (font != renewed.end()) control->Send(WM_SETFONT, reinterpret_cast<WPARAM>(font->second), FALSE);
+    }
+    Relaid();
+    for (const auto& [old, fresh] : renewed) DeleteObject(old);
+    if (!visible) return;
+    Send(WM_SETREDRAW, TRUE);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // Drawing was off while the window moved, so what it uncovered is
+    // drawn now.
+    RECT after{}, uncovered{};
+    GetWindowRect(hwnd_, &after);
+    if (!UnionRect(&uncovered, &before, &after) || EqualRect(&uncovered, &after)) return;
+    RedrawWindow(nullptr, &before, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void Form::DestroyHandle() {
@@ -94,6 +160,12 @@ Form* Form::FromHandle(HWND window) {
 
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCREATE:
+        ScaleNonClientArea(hwnd_);
+        break;
+    case kDpiChangedMessage:
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_COMMAND:
         if (Control* control = ControlOf(reinterpret_cast<HWND>(lParam))) {
             const WORD code = HIWORD(wParam);
@@ -133,10 +205,16 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         // Minimising the main window minimises the program, the other
-        // windows with it, to its one taskbar button.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && this == App().MainForm()) {
-            App().Minimize();
-            return 0;
+        // windows with it, to its taskbar button; restoring brings them back.
+        if (this == App().MainForm()) {
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                App().Minimize();
+                return 0;
+            }
+            if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(hwnd_)) {
+                App().Restore();
+                return 0;
+            }
         }
         break;
     case WM_SYSCOLORCHANGE:
@@ -172,12 +250,11 @@ void Form::Show(int showCommand) {
     if (!shownBefore_) {
         shownBefore_ = true;
         RECT frame;
-        GetWindowRect(hwnd_, &frame);
-        const int width = frame.right - frame.left;
-        const int height = frame.bottom - frame.top;
-        const int left = std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2);
-        const int top = std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2);
-        SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (GetWindowRect(hwnd_, &frame)) {
+            const placement::Point corner =
+                placement::CentredOnDesktop(frame.right - frame.left, frame.bottom - frame.top, ScreenLayout());
+            SetWindowPos(hwnd_, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     ShowWindow(hwnd_, showCommand);
 }

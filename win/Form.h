@@ -56,6 +56,8 @@ public:
     void Close();
 
     int Scale(int pixels) const { return DpiScale{dpi_}(pixels); }
+    // The dots per inch the window is laid out for.
+    int Dpi() const { return dpi_; }
     HFONT Font(const FontDesc& desc);
 
     Control* FocusedControl() const;
@@ -76,6 +78,9 @@ protected:
     // Windows is ending the session; the program ends right after this.
     virtual void FormEndSession() {}
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // After the controls were placed and given fonts anew at another
+    // resolution: what a window sizes by its text is fitted again.
+    virtual void Relaid() {}
 
     // Creates the control in this window and takes it into the form's care.
     void Place(Control& control, const CreateArgs& args);
@@ -84,8 +89,9 @@ protected:
     void SetCancelButton(Button& button) { cancelButton_ = &button; }
 
 private:
-    // Sizes the window so that its client area is width x height pixels.
-    void FitClientArea(int width, int height);
+    // Sizes the window so that its client area is the layout's at the window's scale.
+    void FitClientArea();
+    void ChangeDpi(int dpi, const RECT& suggested);
     static ATOM ClassAtom();
     template <class T>
     friend LRESULT CALLBACK WindowProcOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -96,6 +102,9 @@ private:
     void RestoreFocus();
 
     int dpi_ = 96;
+    int clientWidth_ = 0;  // of the layout, at 96 dots per inch
+    int clientHeight_ = 0;
+    FontDesc formFont_{};
     bool keyPreview_ = false;
     bool shownBefore_ = false;
     HWND savedFocus_ = nullptr;

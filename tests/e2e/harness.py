@@ -48,8 +48,8 @@ REPO = os.environ.get("VANTREL_REPO") or os.path.dirname(os.path.dirname(HERE))
 WINE_SH = os.path.join(REPO, "tools", "wine.sh")
 TITLE = "Vantrel  ver 1.1"
 EXE_NAME = "Vantrel11.exe"
-# The program's application window: no size, the taskbar button, the owner of
-# both windows; it carries the title too.
+# The program's application window: no size, the owner of both windows, the
+# taskbar button only after a minimised start; it carries the title too.
 APP_CLASS = "VantrelApplication"
 INI_NAME = "Vantrel.ini"
 
@@ -58,6 +58,10 @@ SW_SHOWNORMAL = 1
 SW_SHOWMINIMIZED = 2
 SW_SHOWMAXIMIZED = 3
 SW_SHOWMINNOACTIVE = 7
+
+# Extended window styles that decide a taskbar button.
+WS_EX_TOOLWINDOW = 0x00000080
+WS_EX_APPWINDOW = 0x00040000
 
 DEFAULT_TIMEOUT = 10.0
 # The first start in a fresh prefix also builds Wine's font cache; under
@@ -482,6 +486,10 @@ class Inspector:
     def windows(self, title):
         return self.must("windows " + title)["windows"]
 
+    def toplevel(self, pid):
+        """Every top-level window of a process, in z-order."""
+        return self.must("toplevel %d" % pid)["windows"]
+
     def info(self, hwnd):
         """The window's description, or None when it no longer exists."""
         answer = self.ask("info %d" % hwnd)
@@ -753,6 +761,14 @@ class App:
             if (not visible or w["visible"]) and w["class"] not in ("#32770", APP_CLASS):
                 return w
         return None
+
+    def taskbar_windows(self):
+        """Our copy's top-level windows that a taskbar lists: visible, and
+        unowned or asking for a button (WS_EX_APPWINDOW), and no tool window
+        (WS_EX_TOOLWINDOW)."""
+        return [w for w in self.insp.toplevel(self.pid)
+                if w["visible"] and (not w["owner"] or w["exstyle"] & WS_EX_APPWINDOW)
+                and not w["exstyle"] & WS_EX_TOOLWINDOW]
 
     def app_window(self):
         """The application window of our copy, or None."""

@@ -4,6 +4,7 @@ on them grow in proportion, and so do the captions and the count fields'
 arrows, as Windows scales a program that declares itself aware of the
 screen's resolution."""
 
+import collections
 import os
 import subprocess
 import sys
@@ -43,6 +44,33 @@ def pixels(png, rect):
 def near(c, colour):
     """Close to a colour: a scaled picture blends a glyph's edges."""
     return sum((a - b) ** 2 for a, b in zip(c, colour)) < 60 ** 2
+
+
+def sharpest_edge(png, rect, colour):
+    """How sharp a caption's edges are: the largest step in colour between
+    two neighbouring pixels inside the bounding box of its ink, as a share
+    of the step from the text's colour to the background's (the commonest
+    colour there), each the largest difference of a channel. Text drawn at
+    the screen's resolution steps from stroke to background at least once
+    from one pixel to the next, smoothed or not: 1 or more. A 96-dpi picture
+    of the program stretched to 144 dpi by the system (Wine 10, like
+    Windows, for a program that declares no awareness) blends every edge
+    over two pixels: 0.67 for the Generate button's caption, 0.66 for the
+    site link."""
+    found = pixels(png, rect)
+    background = collections.Counter(found.values()).most_common(1)[0][0]
+    ink = [(x, y) for (x, y), c in found.items() if near(c, colour)]
+    if not ink:
+        return None
+    left, right = min(x for x, _ in ink), max(x for x, _ in ink)
+    top, bottom = min(y for _, y in ink), max(y for _, y in ink)
+
+    def step(a, b):
+        return max(abs(i - j) for i, j in zip(a, b))
+    sharpest = max(step(found[(x, y)], found[(x + dx, y + dy)])
+                   for x in range(left, right + 1) for y in range(top, bottom + 1)
+                   for dx, dy in ((1, 0), (0, 1)) if (x + dx, y + dy) in found)
+    return sharpest / step(colour, background)
 
 
 def ink_height(png, rect, colour):
@@ -101,6 +129,8 @@ class Look:
             return measures
         self.measures.update(measured_once_painted(app, shot, main_measures,
                                                    "the main window's captions and arrows painted"))
+        self.edges = {"the Generate button's caption": sharpest_edge(
+            shot, app.control("ID_GenerateButton")["rect"], NAVY)}
         # The help window comes over the main window.
         app.click("ID_HelpButton")
         helps = app.wait_for(lambda: [w for w in app.own_windows(HELP_TITLE) if w["visible"]],
@@ -116,6 +146,9 @@ class Look:
                 "the credit line": ink_height(shot, help_child[app.ids["ID_Credits"]]["rect"], YELLOW),
             }
         self.measures.update(measured_once_painted(app, shot, help_measures, "the help window's captions painted"))
+        self.edges["the site link's caption"] = sharpest_edge(
+            shot, help_child[app.ids["ID_SiteLink"]]["rect"], LIME)
+        self.dpis = {"main": main["dpi"], "help": help_window["dpi"]}
         for name, window in (("main", main), ("help", help_window)):
             client = window["client"]
             self.sizes[name] = (client["right"] - client["left"], client["bottom"] - client["top"])
@@ -170,6 +203,20 @@ class DpiTest(harness.E2ETestCase):
                     allowed = max(1.0, 0.1 * size * dpi / 96)
                     self.assertLessEqual(abs(grown - size * dpi / 96), allowed,
                                          "%d pixels at 96 dpi, %d at %d" % (size, grown, dpi))
+
+    def test_each_window_has_the_screens_resolution_and_sharp_text(self):
+        """The windows scale themselves: the system gives them the screen's
+        resolution (GetDpiForWindow, 96 for a program that it stretches as
+        a picture), and their text is drawn at that resolution, with edges
+        as sharp as the font's, not blended by a stretched picture."""
+        for dpi, look in self.looks.items():
+            for window, told in look.dpis.items():
+                with self.subTest(dpi=dpi, window=window):
+                    self.assertEqual(told, dpi)
+            for what, sharpness in look.edges.items():
+                with self.subTest(dpi=dpi, what=what):
+                    self.assertIsNotNone(sharpness, "nothing of it found")
+                    self.assertGreaterEqual(sharpness, 0.9, "edges blended over more than a pixel")
 
 
 if __name__ == "__main__":

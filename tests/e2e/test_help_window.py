@@ -254,16 +254,15 @@ class HelpWindowTest(harness.E2ETestCase):
                 app.wait_for(lambda: app.info(front)["z"] < app.info(back)["z"], "the %s above the other" % name)
                 self.assertTrue(app.info(back)["visible"])
 
-        # The main window's minimise button minimises the program to its
-        # taskbar button; restoring brings back both windows.
-        self.assertIsNotNone(app.app_window(), "the application window")
-        application = app.app_window()["hwnd"]
+        # The main window's minimise button minimises the program to the main
+        # window's taskbar button, the help window with it; restoring the
+        # button brings back both windows.
         app.insp.must("send %d %d %d 0" % (app.hwnd, WM_SYSCOMMAND, SC_MINIMIZE))
-        app.wait_for(lambda: app.info(application)["iconic"], "the program to be minimised")
-        self.assertEqual([app.info(w)["visible"] for w in (app.hwnd, window)], [False, False])
-        app.insp.must("send %d %d %d 0" % (application, WM_SYSCOMMAND, SC_RESTORE))
-        app.wait_for(lambda: app.info(app.hwnd)["visible"] and app.info(window)["visible"], "both windows back")
-        self.assertFalse(app.info(application)["iconic"])
+        app.wait_for(lambda: app.info(app.hwnd)["iconic"], "the program to be minimised")
+        self.assertFalse(app.info(window)["visible"])
+        app.insp.must("send %d %d %d 0" % (app.hwnd, WM_SYSCOMMAND, SC_RESTORE))
+        app.wait_for(lambda: not app.info(app.hwnd)["iconic"] and app.info(window)["visible"], "both windows back")
+        self.assertTrue(app.info(app.hwnd)["visible"])
         self.assertTrue(app.running())
 
     def test_header_paints_over_the_top_of_the_help_text(self):

@@ -1,5 +1,7 @@
 // The application window and the two windows it owns, as the system reports
-// them: owners, z-order, the taskbar button, minimising and restoring.
+// them: owners, z-order, the main window's taskbar button, minimising and
+// restoring. Wine draws no taskbar: the button is read from the windows'
+// styles by the taskbar's rule.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,10 +64,11 @@ TEST_F(ApplicationWindowTest, BothWindowsAreOwnedByTheApplicationWindowAlone) {
     EXPECT_EQ(GetWindow(Help(), GW_OWNER), App());
     EXPECT_EQ(win::App().MainForm(), mainForm);
 
-    // One taskbar button, the application window's, which is never seen.
+    // One taskbar button, the main window's; the application window is never seen.
     for (const bool helpShown : {false, true}) {
         if (helpShown) ShowHelp();
-        EXPECT_EQ(TaskbarWindows(), std::vector<HWND>{App()}) << helpShown;
+        EXPECT_EQ(TaskbarWindows(), std::vector<HWND>{Main()}) << helpShown;
+        EXPECT_FALSE(IsWindowVisible(App()));
     }
     RECT frame;
     GetWindowRect(App(), &frame);
@@ -95,20 +98,20 @@ TEST_F(ApplicationWindowTest, MinimisingTheMainWindowMinimisesTheProgramAndResto
         if (c.helpShown) ShowHelp();
         Activate(c.mainActive ? Main() : Help());
 
-        // The minimise button of the main window.
+        // The minimise button of the main window: it goes to its taskbar button.
         SendMessageW(Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         Pump();
-        EXPECT_TRUE(IsIconic(App()));
-        EXPECT_FALSE(IsWindowVisible(Main()));
+        EXPECT_TRUE(IsIconic(Main()));
         EXPECT_FALSE(IsWindowVisible(Help()));
-        EXPECT_FALSE(IsIconic(Main())) << "hidden, not a minimised window of its own";
-        EXPECT_EQ(TaskbarWindows(), std::vector<HWND>{App()});
+        EXPECT_FALSE(IsWindowVisible(App()));
+        EXPECT_EQ(TaskbarWindows(), std::vector<HWND>{Main()});
 
         // A click on the taskbar button.
-        SendMessageW(App(), WM_SYSCOMMAND, SC_RESTORE, 0);
+        SendMessageW(Main(), WM_SYSCOMMAND, SC_RESTORE, 0);
         Pump();
-        EXPECT_FALSE(IsIconic(App()));
+        EXPECT_FALSE(IsIconic(Main()));
         EXPECT_TRUE(IsWindowVisible(Main()));
+        EXPECT_EQ(TaskbarWindows(), std::vector<HWND>{Main()});
         EXPECT_EQ(IsWindowVisible(Help()) != FALSE, c.helpShown);
         EXPECT_EQ(GetForegroundWindow(), c.mainActive ? Main() : Help());
     }
@@ -116,9 +119,12 @@ TEST_F(ApplicationWindowTest, MinimisingTheMainWindowMinimisesTheProgramAndResto
 
 TEST_F(ApplicationWindowTest, ClosingTheTaskbarButtonClosesTheMainWindow) {
     ShowHelp();
-    SendMessageW(App(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    MSG quit;
-    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program is told to end";
+    // The main window's button, and the application window's after a minimised start.
+    for (const HWND button : {Main(), App()}) {
+        SendMessageW(button, WM_SYSCOMMAND, SC_CLOSE, 0);
+        MSG quit;
+        EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program is told to end";
+    }
 }
 
 }  // namespace

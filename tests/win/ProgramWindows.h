@@ -21,7 +21,6 @@ protected:
         win::App().CreateForm(helpWindow);
         mainForm = mainWindow;
         helpForm = helpWindow;
-        ShowWindow(win::App().Handle(), SW_SHOWNOACTIVATE);
         mainForm->Show();
         SetForegroundWindow(mainForm->Handle());
         Pump();

@@ -4,6 +4,7 @@
 // exactly one line of JSON on stdout.
 //
 //   windows <title>      top-level windows whose caption is exactly <title>
+//   toplevel <pid>       every top-level window of a process, in z-order
 //   info <hwnd>          one window: class, text, rect, style, state, process
 //   tree <hwnd>          every descendant of <hwnd>, parents before children
 //   text <hwnd>          the window's full text (WM_GETTEXT)
@@ -213,6 +214,17 @@ int ZOrder(HWND h) {
   return above;
 }
 
+// The resolution the system gives the window (GetDpiForWindow, Windows 10
+// 1607 and Wine; looked up, so the inspector starts where it is missing):
+// 96 for a window whose program declares no awareness and is scaled by the
+// system, the monitor's for one that scales itself; 0 where unknown.
+int WindowDpi(HWND h) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  return getDpiForWindow ? static_cast<int>(getDpiForWindow(h)) : 0;
+}
+
 // What every answer about one window holds. "xid" is the X window that Wine
 // made for a top-level window (0 elsewhere, or not under Wine's X11 driver).
 Obj Describe(HWND h) {
@@ -234,6 +246,7 @@ Obj Describe(HWND h) {
       .Bool("enabled", IsWindowEnabled(h))
       .Bool("iconic", IsIconic(h))
       .Bool("zoomed", IsZoomed(h))
+      .Num("dpi", WindowDpi(h))
       .Raw("check", CheckJson(h))
       .Raw("picture", PictureJson(h))
       .Num("pid", pid)
@@ -265,6 +278,27 @@ BOOL CALLBACK CollectTitled(HWND h, LPARAM lp) {
 std::string CmdWindows(const Args& title) {
   TitleSearch search{title, {}};
   EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+  return Ok(Obj().Raw("windows", Array(search.found)));
+}
+
+struct ProcessSearch {
+  DWORD pid;
+  std::vector<std::string> found;
+};
+
+BOOL CALLBACK CollectOfProcess(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<ProcessSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid == s->pid) s->found.push_back(Describe(h).Json());
+  return TRUE;
+}
+
+std::string CmdTopLevel(const Args& a) {
+  long long pid = 0;
+  if (!ParseNumber(a, pid)) return Fail(L"usage: toplevel <pid>");
+  ProcessSearch search{static_cast<DWORD>(pid), {}};
+  EnumWindows(CollectOfProcess, reinterpret_cast<LPARAM>(&search));
   return Ok(Obj().Raw("windows", Array(search.found)));
 }
 
@@ -807,7 +841,7 @@ const Command kCommands[] = {
     {L"clipboard", CmdClipboard}, {L"metrics", CmdMetrics}, {L"launch", CmdLaunch},
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
     {L"object", CmdObject},   {L"at", CmdAt},               {L"uia", CmdUia},
-    {L"spinner", CmdSpinner}, {L"process", CmdProcess},
+    {L"spinner", CmdSpinner}, {L"process", CmdProcess},   {L"toplevel", CmdTopLevel},
 };
 
 // ---- the loop ---------------------------------------------------------------
