@@ -312,7 +312,7 @@ void CenteredMemo::Cut() {
 
 void CenteredMemo::Paste() {
     if (!OpenClipboard(hwnd_)) return;
-    std::wstring text;
+    WipedWString text;  // perhaps a password
     if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* in = static_cast<const wchar_t*>(GlobalLock(memory))) {
             text.assign(in, wcsnlen(in, GlobalSize(memory) / sizeof(wchar_t)));
