@@ -249,7 +249,7 @@ void CenteredMemo::TellValueChanged() { TellTextChanged(true); }
 
 void CenteredMemo::TellTextChanged(bool wholeValue) {
     NotifyValueChange(hwnd_);
-    AutomationProvider()->TextChanged(wholeValue);
+    if (MemoAutomation* const provider = AutomationProvider()) provider->TextChanged(wholeValue);
     TellSelectionChanged();
 }
 
@@ -260,7 +260,7 @@ void CenteredMemo::TellSelectionChanged() {
     const std::pair<int, int> now{model_.Anchor(), model_.Caret()};
     if (now == toldSelection_) return;
     toldSelection_ = now;
-    AutomationProvider()->SelectionChanged();
+    if (MemoAutomation* const provider = AutomationProvider()) provider->SelectionChanged();
 }
 
 void CenteredMemo::Follow(EditChange change, bool wholeValue) {

@@ -19,6 +19,13 @@ constexpr CharGroup kGroups[] = {
 
 constexpr const TTextOption& kOther = TextOption(&TOptionSet::Other);
 
+// Control characters (the C0 codes, among them CR, LF, NUL and TAB, and DEL)
+// are no characters of a password: a line break would split one across two
+// lines, a NUL would end it early where it is pasted, and the rest show as
+// nothing or as a blank and cannot be typed into most password fields. The
+// output area takes none of them from the keyboard for the same reason.
+bool IsControl(unsigned char code) { return code < 0x20 || code == 0x7F; }
+
 }  // namespace
 
 std::string BuildPool(const TOptionSet& options) {
@@ -27,6 +34,8 @@ std::string BuildPool(const TOptionSet& options) {
         if (!(options.*group.enabled)) continue;
         for (unsigned code = group.first; code <= group.last; ++code) pool += static_cast<char>(code);
     }
-    if (InUse(kOther, options)) pool += options.Other;
+    if (InUse(kOther, options))
+        for (const char c : options.Other)
+            if (!IsControl(static_cast<unsigned char>(c))) pool += c;
     return pool;
 }
