@@ -1,5 +1,7 @@
 #include "generator/CharPool.h"
 
+#include <algorithm>
+
 namespace {
 
 struct CharGroup {
@@ -34,8 +36,12 @@ std::string BuildPool(const TOptionSet& options) {
         if (!(options.*group.enabled)) continue;
         for (unsigned code = group.first; code <= group.last; ++code) pool += static_cast<char>(code);
     }
-    if (InUse(kOther, options))
-        for (const char c : options.Other)
-            if (!IsControl(static_cast<unsigned char>(c))) pool += c;
+    if (InUse(kOther, options)) {
+        const std::size_t start = pool.size();
+        pool.resize(start + options.Other.size());
+        const auto end = std::remove_copy_if(options.Other.begin(), options.Other.end(), pool.begin() + start,
+                                             [](char c) { return IsControl(static_cast<unsigned char>(c)); });
+        pool.erase(end, pool.end());
+    }
     return pool;
 }
