@@ -80,11 +80,12 @@ class MemoryTest(harness.E2ETestCase):
 
         earlier = first | second
         # The password on the clipboard is there because the user put it
-        # there: the clipboard keeps it until something else is copied.
+        # there: the system's clipboard code keeps it, in the program's
+        # process too, until something else is copied (Wine 10 also as the
+        # bytes of the text format it makes from the Unicode one).
         left = {encoding: sorted(found & earlier - {copied}) for encoding, found in after.items()}
         self.assertEqual(left, {encoding: [] for encoding in after},
                          "passwords of earlier lists left in the program's memory")
-        self.assertNotIn(copied, after["cp1251"], "the copied password as bytes")
 
 
 if __name__ == "__main__":
