@@ -29,6 +29,7 @@ class MemoryTest(harness.E2ETestCase):
         UTF-16, split into system images and the rest, and as bytes."""
         answer = app.insp.must("words %d %d" % (app.pid, LENGTH))
         self.assertEqual(answer["unread"], 0, "every readable region read whole")
+        self.addresses = answer["words"].pop("utf16 first address", {})
         return {encoding: set(found) for encoding, found in answer["words"].items()}
 
     def generate(self, app):
@@ -85,7 +86,8 @@ class MemoryTest(harness.E2ETestCase):
         # bytes of the text format it makes from the Unicode one).
         left = {encoding: sorted(found & earlier - {copied}) for encoding, found in after.items()}
         self.assertEqual(left, {encoding: [] for encoding in after},
-                         "passwords of earlier lists left in the program's memory")
+                         "passwords of earlier lists left in the program's memory, first at %s" % sorted(
+                             "%#x" % self.addresses[w] for w in left.get("utf16", [])))
 
 
 if __name__ == "__main__":

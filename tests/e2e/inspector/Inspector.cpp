@@ -26,7 +26,7 @@
 //   kill <pid>           ends a process at once (exit code 1)
 //   words <pid> <length> every word of <length> characters 0-9 a-z in the committed,
 //                        readable memory of the process, as UTF-16 and as bytes, with
-//                        the number of places each is found
+//                        the number of places each is found, and where a UTF-16 one is first
 //   quit                 ends the inspector
 //
 // Window handles are decimal numbers. Every answer has "ok": true or false;
@@ -806,7 +806,7 @@ bool IsWordCharacter(unsigned c) { return (c >= '0' && c <= '9') || (c >= 'a' &&
 
 // Counts the words of exactly `length` characters 0-9 and a-z found in the
 // runs of such characters, in UTF-16 (two-byte aligned) or in single bytes.
-void FindWords(const unsigned char* data, size_t size, size_t length, bool image,
+void FindWords(const unsigned char* data, size_t size, size_t length, bool image, uintptr_t base,
                std::map<std::string, std::map<std::wstring, long long>>& words) {
   for (size_t start = 0, run = 0, i = 0; i <= size; ++i) {
     if (i < size && IsWordCharacter(data[i])) {
@@ -827,6 +827,7 @@ void FindWords(const unsigned char* data, size_t size, size_t length, bool image
       for (size_t k = 0; k < run; ++k) w += wchar_t(data[start + 2 * k]);
       ++words["utf16"][w];
       ++words[image ? "utf16 in images" : "utf16 elsewhere"][w];
+      words["utf16 first address"].emplace(w, static_cast<long long>(base + start));
     }
     run = 0;
   }
@@ -859,7 +860,7 @@ std::string CmdWords(const Args& a) {
       if (!ReadProcessMemory(process, info.BaseAddress, buffer.data(), info.RegionSize, &read)) read = 0;
       if (read < info.RegionSize) ++unread;
       bytesRead += static_cast<long long>(read);
-      FindWords(buffer.data(), read, size_t(length), info.Type == MEM_IMAGE, words);
+      FindWords(buffer.data(), read, size_t(length), info.Type == MEM_IMAGE, uintptr_t(info.BaseAddress), words);
     }
     if (next <= at) break;
     at = next;
