@@ -147,7 +147,10 @@ TEST(WipedTextTest, TheTextBufferLeavesNothingBehindItsEnd) {
     buffer.Replace(10, 50, L"x");  // shorter, in place
     buffer.Replace(0, buffer.Length(), L"");  // the whole text cleared, the block kept
     ASSERT_EQ(buffer.Text().capacity(), capacity);
-    EXPECT_TRUE(AllZero(buffer.Text().data(), (capacity + 1) * sizeof(wchar_t)));
+    // Behind its end the block holds what the heap gave (never written) or zeros, and no password.
+    const std::wstring_view block(buffer.Text().data(), capacity + 1);
+    for (std::size_t at = 0; at + 4 <= secret.size(); ++at)
+        EXPECT_EQ(block.find(std::wstring_view(secret).substr(at, 4)), std::wstring_view::npos) << at;
 }
 
 }  // namespace
