@@ -99,17 +99,20 @@ EditChange EditModel::Replace(int start, int end, std::wstring_view text, EditBy
     const bool undoable = by == EditBy::User;
     // An insertion right behind what was typed joins the typing's step.
     const bool growing = undoable && typing_ && canUndo_ && start == end && start == undo_.position + undo_.inserted;
-    std::wstring removed = undoable && !growing ? buffer_.Text().substr(static_cast<std::size_t>(start),
-                                                                        static_cast<std::size_t>(end - start))
-                                                : std::wstring();
+    WipedWString removed;
+    if (undoable && !growing)
+        removed = std::wstring_view(buffer_.Text()).substr(static_cast<std::size_t>(start),
+                                                            static_cast<std::size_t>(end - start));
     const int after = buffer_.Replace(start, end, text);
     if (growing) {
         undo_.inserted += after - start;
     } else if (undoable) {
-        undo_ = {start, after - start, std::move(removed)};
+        undo_.position = start;
+        undo_.inserted = after - start;
+        undo_.removed = std::move(removed);
         canUndo_ = true;
     } else {
-        canUndo_ = false;  // as an edit control does: the old step's positions no longer hold
+        ForgetUndo();  // as an edit control does: the old step's positions no longer hold
     }
     anchor_ = caret_ = after;
     typing_ = false;
@@ -138,18 +141,24 @@ EditChange EditModel::Erase(CaretMove towards) {
 void EditModel::SetText(std::wstring_view text) {
     buffer_.Replace(0, buffer_.Length(), text);
     anchor_ = caret_ = 0;
-    canUndo_ = false;
+    ForgetUndo();
     typing_ = false;
+}
+
+void EditModel::ForgetUndo() {
+    canUndo_ = false;
+    undo_.removed.Forget();
 }
 
 EditChange EditModel::Undo() {
     if (!canUndo_) return {};
-    const UndoStep step = undo_;
-    const std::wstring current = buffer_.Text().substr(static_cast<std::size_t>(step.position),
-                                                       static_cast<std::size_t>(step.inserted));
-    const int after = buffer_.Replace(step.position, step.position + step.inserted, step.removed);
-    undo_ = {step.position, after - step.position, current};
-    anchor_ = step.position;
+    const int position = undo_.position;
+    WipedWString current(std::wstring_view(buffer_.Text()).substr(static_cast<std::size_t>(position),
+                                                                  static_cast<std::size_t>(undo_.inserted)));
+    const int after = buffer_.Replace(position, position + undo_.inserted, undo_.removed);
+    undo_.inserted = after - position;
+    undo_.removed = std::move(current);
+    anchor_ = position;
     caret_ = after;
     typing_ = false;
     return {.text = true, .selection = true, .byUser = true};

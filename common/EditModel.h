@@ -90,7 +90,8 @@ public:
     void SetText(std::wstring_view text);
     // Puts back what the last edit replaced and selects it; undoing again redoes.
     EditChange Undo();
-    void ForgetUndo() { canUndo_ = false; }
+    // Drops the undo step and wipes the text it kept.
+    void ForgetUndo();
 
 private:
     // What Undo puts back: the text now at [position, position + inserted)
@@ -98,7 +99,7 @@ private:
     struct UndoStep {
         int position = 0;
         int inserted = 0;
-        std::wstring removed;
+        WipedWString removed;
     };
 
     int Target(CaretMove move) const;

@@ -18,8 +18,8 @@ bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-std::wstring WithCrLf(std::wstring_view text) {
-    std::wstring out;
+WipedWString WithCrLf(std::wstring_view text) {
+    WipedWString out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
@@ -71,7 +71,7 @@ int TextBuffer::Replace(int start, int end, std::wstring_view text) {
     if (end < start) std::swap(start, end);
     // The common case, a password without line breaks, needs no copy.
     const bool plain = text.find_first_of(L"\r\n") == std::wstring_view::npos;
-    const std::wstring normalized = plain ? std::wstring() : WithCrLf(text);
+    const WipedWString normalized = plain ? WipedWString() : WithCrLf(text);
     const std::wstring_view inserted = plain ? text : std::wstring_view(normalized);
 
     // Lines that started inside the replaced range are gone...
@@ -88,7 +88,9 @@ int TextBuffer::Replace(int start, int end, std::wstring_view text) {
     const int delta = static_cast<int>(inserted.size()) - (end - start);
     for (auto it = moved; it != lineStarts_.end(); ++it) *it += delta;
 
+    const std::size_t oldSize = text_.size();
     text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), inserted);
+    text_.WipeBehind(oldSize);
     return start + static_cast<int>(inserted.size());
 }
 

@@ -3,15 +3,19 @@
 // CR LF, with the start of every line kept so that a line is found without
 // scanning the text. Large texts (a megabyte of passwords) are edited in place:
 // an edit costs the size of the change plus one pass over the line starts.
+// The text is passwords: every block it leaves and every character an edit
+// removes is wiped.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/Wiped.h"
 
 class TextBuffer {
 public:
     TextBuffer();
 
-    const std::wstring& Text() const { return text_; }
+    const WipedWString& Text() const { return text_; }
     int Length() const { return static_cast<int>(text_.size()); }
 
     // An empty text has one empty line; a text ending in CR LF has an empty last line.
@@ -44,9 +48,9 @@ private:
     // Whether the two units at `position` are one caret stop: CR LF or a surrogate pair.
     bool IsPair(int position) const;
 
-    std::wstring text_;
+    WipedWString text_;
     std::vector<int> lineStarts_;
 };
 
 // `text` with every lone CR and lone LF turned into CR LF.
-std::wstring WithCrLf(std::wstring_view text);
+WipedWString WithCrLf(std::wstring_view text);

@@ -250,7 +250,7 @@ void CenteredMemo::TellValueChanged() { TellTextChanged(true); }
 
 void CenteredMemo::TellTextChanged(bool wholeValue) {
     NotifyValueChange(hwnd_);
-    AutomationProvider()->TextChanged(wholeValue);
+    if (MemoAutomation* const provider = AutomationProvider()) provider->TextChanged(wholeValue);
     TellSelectionChanged();
 }
 
@@ -261,7 +261,7 @@ void CenteredMemo::TellSelectionChanged() {
     const std::pair<int, int> now{model_.Anchor(), model_.Caret()};
     if (now == toldSelection_) return;
     toldSelection_ = now;
-    AutomationProvider()->SelectionChanged();
+    if (MemoAutomation* const provider = AutomationProvider()) provider->SelectionChanged();
 }
 
 void CenteredMemo::Follow(EditChange change, bool wholeValue) {
@@ -313,7 +313,7 @@ void CenteredMemo::Cut() {
 
 void CenteredMemo::Paste() {
     if (!OpenClipboard(hwnd_)) return;
-    std::wstring text;
+    WipedWString text;  // perhaps a password
     if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* in = static_cast<const wchar_t*>(GlobalLock(memory))) {
             text.assign(in, wcsnlen(in, GlobalSize(memory) / sizeof(wchar_t)));

@@ -67,7 +67,8 @@ public:
     void TellValueChanged();
     // What WM_GETOBJECT hands to screen readers for the client area.
     Accessible* AccessibleObject() { return clientObjects_.AccessibleObject(); }
-    // What WM_GETOBJECT hands to UI Automation; made at the first call.
+    // What WM_GETOBJECT hands to UI Automation; made at the first call, and
+    // null once the window let its clients go (WM_DESTROY).
     MemoAutomation* AutomationProvider() { return clientObjects_.Provider(); }
 
 protected:

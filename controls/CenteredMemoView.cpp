@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Wiped.h"
 #include "controls/CenteredMemo.h"
 #include "win/FrameDC.h"
 #include "win/SystemLibrary.h"
@@ -300,7 +301,8 @@ void CenteredMemo::PaintLine(HDC dc, int line, int selStart, int selEnd) const {
     const auto draw = [&](int begin, int end) {
         if (begin >= end) return;
         // Each character where the layout puts it; a tab is blank space.
-        std::wstring shown(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+        // A password: the copy wipes itself.
+        WipedWString shown(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
         std::replace(shown.begin(), shown.end(), L'\t', L' ');
         ExtTextOutW(dc, x + metrics.X(begin), y, 0, nullptr, shown.data(), static_cast<UINT>(shown.size()),
                     metrics.Advances() + begin);

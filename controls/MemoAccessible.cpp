@@ -18,7 +18,7 @@ private:
         return WindowState() | STATE_SYSTEM_FOCUSABLE | (HasFocus() ? STATE_SYSTEM_FOCUSED : 0);
     }
     std::wstring Name(long) const override { return OneLine(Widen(memo_.AccessibleName())); }
-    std::optional<std::wstring> Value(long) const override { return memo_.Model().Buffer().Text(); }
+    std::optional<std::wstring> Value(long) const override { return std::wstring(memo_.Model().Buffer().Text()); }
 
     const CenteredMemo& memo_;
 };

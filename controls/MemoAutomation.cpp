@@ -132,8 +132,8 @@ public:
         *found = nullptr;
         if (!sought || SysStringLen(sought) == 0) return E_INVALIDARG;
         return Answer([&](const TextBuffer& text) {
-            std::wstring within = text.Text().substr(static_cast<std::size_t>(start_),
-                                                     static_cast<std::size_t>(end_ - start_));
+            std::wstring within(std::wstring_view(text.Text()).substr(static_cast<std::size_t>(start_),
+                                                     static_cast<std::size_t>(end_ - start_)));
             std::wstring what(sought, SysStringLen(sought));
             if (ignoreCase) {
                 CharUpperBuffW(within.data(), static_cast<DWORD>(within.size()));

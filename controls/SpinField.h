@@ -56,7 +56,8 @@ public:
     void Step(int direction) const;
     // What WM_GETOBJECT hands to screen readers for the client area.
     Accessible* AccessibleObject() { return clientObjects_.AccessibleObject(); }
-    // What WM_GETOBJECT hands to UI Automation; made at the first call.
+    // What WM_GETOBJECT hands to UI Automation; made at the first call, and
+    // null once the window let its clients go (WM_DESTROY).
     SpinAutomation* AutomationProvider() { return clientObjects_.Provider(); }
 
 protected:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/Wiped.h"
 #include "generator/CharPool.h"
 #include "generator/PoolPositions.h"
 #include "generator/RandomSource.h"
@@ -35,26 +36,29 @@ std::uint64_t InformationOf(const std::vector<std::uint32_t>& bounds, std::int32
 // `count` passwords drawn with `bounds` (DrawBounds) from `fullPool`, each
 // character one draw, in the order they are written; with `noRepeats` each
 // password takes every pool position at most once, so `bounds` must not be
-// longer than the pool. Throws NoRandomBytes when the draws fail.
-std::vector<std::string> DrawPasswords(const std::string& fullPool, bool noRepeats,
+// longer than the pool. Throws NoRandomBytes when the draws fail. The
+// passwords, the positions drawn for them and what is left of the pool are
+// wiped when they go.
+WipedVector<WipedString> DrawPasswords(const std::string& fullPool, bool noRepeats,
                                        const std::vector<std::uint32_t>& bounds, std::int32_t count,
                                        RandomSource& random) {
-    std::vector<std::string> passwords(static_cast<std::size_t>(count), std::string(bounds.size(), '\0'));
-    std::vector<std::uint32_t> drawn(bounds.size());
-    std::string pool;
+    WipedVector<WipedString> passwords(static_cast<std::size_t>(count), WipedString(bounds.size(), '\0'));
+    WipedVector<std::uint32_t> drawn(bounds.size());
+    WipedString pool;
     std::optional<PoolPositions> positions;
-    for (std::string& password : passwords) {
+    for (WipedString& password : passwords) {
         random.DrawBelowEach(bounds, drawn);
         if (!noRepeats) {
             for (std::size_t i = 0; i < drawn.size(); ++i) password[i] = fullPool[drawn[i]];
         } else if (fullPool.size() <= kSmallPool) {
             // Each password uses up the pool position by position, a small pool
             // as a copy, a large one through the free positions.
-            pool = fullPool;
+            pool = std::string_view(fullPool);
             for (std::size_t i = 0; i < drawn.size(); ++i) {
                 password[i] = pool[drawn[i]];
                 pool.erase(drawn[i], 1);
             }
+            pool.WipeBehind(fullPool.size());
         } else {
             if (!positions) positions.emplace(fullPool.size());
             for (std::size_t i = 0; i < drawn.size(); ++i) password[i] = fullPool[positions->Take(drawn[i])];
@@ -84,7 +88,7 @@ void GeneratePasswords(const TOptionSet& options, TRandomBytes& randomBytes, TOu
     }
     // Every password is drawn before the output area changes: when the system
     // gives no random bytes, it keeps what it holds rather than part of a list.
-    std::vector<std::string> passwords;
+    WipedVector<WipedString> passwords;
     try {
         const std::vector<std::uint32_t> bounds =
             DrawBounds(static_cast<std::uint32_t>(fullPool.size()), options.CB_Iskl, length);
@@ -95,6 +99,6 @@ void GeneratePasswords(const TOptionSet& options, TRandomBytes& randomBytes, TOu
         return;
     }
     output.ClearOutput();
-    for (const std::string& password : passwords) output.AppendLine(password);
+    for (const WipedString& password : passwords) output.AppendLine(password);
     output.FinishOutput();
 }

@@ -50,5 +50,7 @@ void PoolPositions::FreeAll() {
         free_[position / kWordBits] |= std::uint64_t{1} << (position % kWordBits);
         Count(position / kWordBits, +1);
     }
+    // The positions taken spell a password: they are wiped, not only forgotten.
+    WipeBytes(taken_.data(), taken_.size() * sizeof(std::size_t));
     taken_.clear();
 }

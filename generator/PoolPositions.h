@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/Wiped.h"
+
 class PoolPositions {
 public:
     explicit PoolPositions(std::size_t size);
@@ -26,5 +28,5 @@ private:
     std::vector<std::uint64_t> free_;  // a bit per position: set while free
     std::vector<std::uint32_t> tree_;  // Fenwick tree of the free positions per word, from 1
     std::size_t topStep_ = 0;          // the largest power of two within tree_'s range
-    std::vector<std::size_t> taken_;
+    WipedVector<std::size_t> taken_;
 };

@@ -202,8 +202,10 @@ void MainWindow::ShowOptions(const TOptionSet& options) {
                        [&](const BoxBinding& box) { (this->*box.control).SetChecked(options.*box.option); },
                        [&](const CountBinding& count) { (this->*count.control).SetValue(options.*count.option); },
                        [&](const TextBinding& text) {
-                           if (InUse(TextOption(text.option), options))
-                               (this->*text.control).SetText(options.*text.option);
+                           if (!InUse(TextOption(text.option), options)) return;
+                           const win::Edit& field = this->*text.control;
+                           field.SetText(options.*text.option);
+                           shownTexts_[&field] = {options.*text.option, field.Text()};
                        },
                    },
                    binding);
@@ -223,7 +225,13 @@ TOptionSet MainWindow::ReadOptions() const {
         std::visit(Overloaded{
                        [&](const BoxBinding& box) { options.*box.option = (this->*box.control).Checked(); },
                        [&](const CountBinding& count) { options.*count.option = (this->*count.control).Value(); },
-                       [&](const TextBinding& text) { options.*text.option = (this->*text.control).Text(); },
+                       [&](const TextBinding& text) {
+                           const win::Edit& field = this->*text.control;
+                           std::string now = field.Text();
+                           const auto shown = shownTexts_.find(&field);
+                           const bool unedited = shown != shownTexts_.end() && shown->second.shown == now;
+                           options.*text.option = unedited ? shown->second.given : std::move(now);
+                       },
                    },
                    binding);
     return options;

@@ -1,5 +1,8 @@
 #pragma once
 // The main window: the character groups, the counts, Generate and the output area.
+#include <map>
+#include <string>
+
 #include "controls/SpinField.h"
 #include "generator/OptionSet.h"
 #include "ui/OutputMemo.h"
@@ -55,7 +58,17 @@ protected:
     void BuildControls() override;
 
 private:
+    // A text as it was put into its field and as the field shows it. A field
+    // shows a text only up to its first NUL; while it still shows what it was
+    // given, the text is read back whole, so that a stored text that the user
+    // did not edit is saved as it was read.
+    struct ShownText {
+        std::string given;
+        std::string shown;
+    };
+
     win::SystemRandom systemRandom_;
+    std::map<const win::Edit*, ShownText> shownTexts_;
 
     void SaveChoices() const;
     void EnableTexts(const TOptionSet& options) const;

@@ -7,20 +7,22 @@ namespace {
 
 constexpr std::wstring_view kLineBreak = L"\r\n";
 
-bool EndsWithLineBreak(const std::wstring& text) { return text.ends_with(kLineBreak); }
+bool EndsWithLineBreak(std::wstring_view text) { return text.ends_with(kLineBreak); }
 
 }  // namespace
 
 // Screen readers hear of the new text once, when it is finished.
 void TOutputMemo::ClearOutput() { Replace(0, Model().Buffer().Length(), L""); }
 
-void TOutputMemo::AppendLine(const std::string& line) {
+void TOutputMemo::AppendLine(std::string_view line) {
     // The memo only marks its view stale here; it is laid out and painted
     // once, after the last line, which keeps a thousand long lines quick.
-    const std::wstring& text = Model().Buffer().Text();
-    std::wstring added;
+    // The line is a password: every copy of it here wipes itself.
+    const std::wstring_view text = Model().Buffer().Text();
+    WipedWString added;
+    added.reserve(line.size() + 2 * kLineBreak.size());
     if (!text.empty() && !EndsWithLineBreak(text)) added = kLineBreak;  // a line typed by the user stays whole
-    added += win::Widen(line);
+    added += win::WidenWiped(line);
     added += kLineBreak;
     const int end = Model().Buffer().Length();
     Replace(end, end, added);

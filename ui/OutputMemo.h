@@ -7,6 +7,6 @@
 class TOutputMemo : public win::CenteredMemo, public TOutputArea {
 public:
     void ClearOutput() override;
-    void AppendLine(const std::string& line) override;
+    void AppendLine(std::string_view line) override;
     void FinishOutput() override;
 };

@@ -13,7 +13,9 @@ std::optional<LRESULT> ClientObjects::Answer(WPARAM wParam, LPARAM lParam) {
 }
 
 uia::Provider* ClientObjects::Provider() {
-    if (!provider_) provider_ = makeProvider_();
+    // Once the clients were let go, a provider made now would never be
+    // disconnected nor released.
+    if (!provider_ && !gone_) provider_ = makeProvider_();
     return provider_;
 }
 

@@ -42,7 +42,8 @@ public:
     void LetClientsGo();
 
 protected:
-    // Made at the first call; the control keeps the reference.
+    // Made at the first call; the control keeps the reference. Null once the
+    // clients were let go.
     uia::Provider* Provider();
     // Null where no client has asked for it yet.
     uia::Provider* ProviderIfMade() const { return provider_; }

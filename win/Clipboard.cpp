@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "common/Wiped.h"
+
 namespace win {
 
 namespace {
@@ -20,8 +22,17 @@ constexpr const wchar_t* kKeptOutFormats[] = {
 };
 constexpr DWORD kNo = 0;
 
+// Zeros a global memory block, as much of it as can be locked.
+void WipeGlobal(HGLOBAL memory) {
+    if (void* bytes = GlobalLock(memory)) {
+        WipeBytes(bytes, GlobalSize(memory));
+        GlobalUnlock(memory);
+    }
+}
+
 // A movable memory block holding `parts` one after the other, handed to the
-// clipboard, which owns it from then on; false where it could not be.
+// clipboard, which owns it from then on; false where it could not be. A block
+// the clipboard did not take holds a password: it is wiped before it is freed.
 bool PutOnClipboard(UINT format, std::initializer_list<std::span<const std::byte>> parts) {
     std::size_t size = 0;
     for (const auto& part : parts) size += part.size();
@@ -35,6 +46,7 @@ bool PutOnClipboard(UINT format, std::initializer_list<std::span<const std::byte
         }
         GlobalUnlock(memory);
         if (SetClipboardData(format, memory)) return true;
+        WipeGlobal(memory);
     }
     GlobalFree(memory);
     return false;
@@ -51,7 +63,13 @@ bool CopyPrivateText(HWND owner, std::wstring_view text) {
         const UINT format = copied ? RegisterClipboardFormatW(name) : 0;
         copied = format && PutOnClipboard(format, {std::as_bytes(std::span(&kNo, 1))});
     }
-    if (!copied) EmptyClipboard();
+    if (!copied) {
+        // The text went on without the formats that keep it private: it is
+        // taken off again, and wiped first where the clipboard still lets us
+        // write to it.
+        if (const HANDLE memory = GetClipboardData(CF_UNICODETEXT)) WipeGlobal(memory);
+        EmptyClipboard();
+    }
     CloseClipboard();
     return copied;
 }

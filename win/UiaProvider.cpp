@@ -1,5 +1,7 @@
 #include "win/UiaProvider.h"
 
+#include "common/Wiped.h"
+
 namespace uia {
 
 HRESULT Provider::QueryInterface(REFIID iid, void** object) {
@@ -65,6 +67,8 @@ void Provider::RaiseChanged(int propertyId, std::wstring_view value) {
     VARIANT after;
     VariantInit(&after);
     if (SUCCEEDED(win::com::SetVariant(&after, value))) RaiseChanged(propertyId, after);
+    // The value may be the output area's passwords: our copy is wiped before it is freed.
+    if (after.vt == VT_BSTR && after.bstrVal) WipeBytes(after.bstrVal, SysStringByteLen(after.bstrVal));
     VariantClear(&after);
 }
 

@@ -22,7 +22,7 @@ class MemoryOutput : public TOutputArea {
 public:
     std::vector<std::string> lines;
     void ClearOutput() override { lines.clear(); }
-    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    void AppendLine(std::string_view line) override { lines.emplace_back(line); }
     void FinishOutput() override {}
 };
 

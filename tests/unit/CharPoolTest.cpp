@@ -54,6 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                  kLatinCapital + " a a\xA8\xB8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Control characters in a stored Other never reach a password; what is
+// around them does, in order.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, PoolTest,
+    ::testing::Values(
+        PoolCase{"cr", Only(false, false, false, false, false, true, "a\rb\r"), "ab"},
+        PoolCase{"lf", Only(false, false, false, false, false, true, "a\nb"), "ab"},
+        PoolCase{"crlf", Only(false, false, false, false, false, true, "a\r\nb"), "ab"},
+        PoolCase{"nul", Only(false, false, false, false, false, true, std::string("a\0b", 3)), "ab"},
+        PoolCase{"tab", Only(false, false, false, false, false, true, "a\tb"), "ab"},
+        PoolCase{"every_c0_and_del", Only(true, false, false, false, false, true, Range(0x00, 0x1F) + "\x7F"),
+                 kDigits},
+        PoolCase{"only_controls_is_empty", Only(false, false, false, false, false, true, "\r\n\t"), ""},
+        PoolCase{"blank_and_high_codes_stay", Only(false, false, false, false, false, true, " \x80\x98\xA0"),
+                 " \x80\x98\xA0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PoolPositions, AllGroupsOnHaveDocumentedPositionsAndNoYo) {
     const std::string pool = BuildPool(Only(true, true, true, true, true));
     ASSERT_EQ(pool.size(), 126u);

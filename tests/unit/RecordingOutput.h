@@ -10,7 +10,7 @@ public:
     std::vector<std::string> calls;  // "clear", "line:<text>", "finish", "warn:<text>"
 
     void ClearOutput() override { calls.push_back("clear"); }
-    void AppendLine(const std::string& line) override { calls.push_back("line:" + line); }
+    void AppendLine(std::string_view line) override { calls.push_back("line:" + std::string(line)); }
     void FinishOutput() override { calls.push_back("finish"); }
 
     ShowWarningFn Warner() {

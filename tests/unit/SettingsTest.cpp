@@ -225,6 +225,37 @@ TEST_F(SettingsTest, OutOfMemoryWhileLoadingLeavesASettingsObjectForTheClose) {
     EXPECT_NE(file->bytes->find("CB_S=1"), std::string::npos);
 }
 
+// Control characters inside a stored Other (which never reach a password)
+// are kept as they are read, and a save writes the text back byte for byte.
+TEST_F(SettingsTest, ControlCharactersInAStoredOtherAreKeptAndSavedBack) {
+    const struct {
+        const char* name;
+        std::string stored;
+    } cases[] = {
+        {"cr", "a\rb"},
+        {"nul", std::string("a\0b", 3)},
+        {"tab", "a\tb"},
+        {"every_c0_but_line_breaks", std::string("\0\1\2\3\4\5\6\7\b\t\v\f\x0E\x0F\x10\x1F\x7F", 17)},
+    };
+    for (const auto& c : cases) {
+        file = std::make_shared<MemoryFile>();
+        Store({"CB_S=1", "CB_O=1", "Other=" + c.stored});
+        TStoredSettings loaded = Load();
+        ASSERT_TRUE(loaded.options) << c.name;
+        EXPECT_EQ(loaded.options->Other, c.stored) << c.name;
+
+        SaveSettings(*loaded.options, *loaded.file);
+        EXPECT_NE(file->bytes.value().find("\r\nOther=" + c.stored + "\r\n"), std::string::npos) << c.name;
+        EXPECT_EQ(Load().options, loaded.options) << c.name;
+    }
+    // A line feed ends the line in the file, and a CR just before the end
+    // belongs to the line break, so a value never ends in either.
+    Store({"CB_S=1", "CB_O=1", "Other=a\nb"});
+    EXPECT_EQ(Load().options->Other, "a");
+    Store({"CB_S=1", "CB_O=1", "Other=ab\r"});
+    EXPECT_EQ(Load().options->Other, "ab");
+}
+
 TEST_F(SettingsTest, WhatIsSavedComesBack) {
     std::string everyCharacter;
     for (int byte = 0x20; byte < 0x100; ++byte)

@@ -26,7 +26,7 @@ std::vector<std::wstring> SplitLines(const std::wstring& text) {
 }
 
 void ExpectLinesMatch(const TextBuffer& buffer) {
-    const std::vector<std::wstring> lines = SplitLines(buffer.Text());
+    const std::vector<std::wstring> lines = SplitLines(std::wstring(buffer.Text()));
     ASSERT_EQ(buffer.LineCount(), static_cast<int>(lines.size())) << "text: " << testing::PrintToString(buffer.Text());
     int start = 0;
     for (int line = 0; line < buffer.LineCount(); ++line) {

@@ -223,6 +223,35 @@ TEST_F(MainWindowTest, OtherShowsOnlyWhileItsBoxIsTicked) {
     }
 }
 
+// A field shows a text only up to a NUL, and Windows' fields may show control
+// characters as they like; a stored Other that the user does not edit is read
+// back, and so saved, byte for byte, and an edited one as the field holds it.
+TEST_F(MainWindowTest, AStoredOtherIsReadBackWholeUntilTheUserEditsIt) {
+    const struct {
+        const char* name;
+        std::string stored;
+    } cases[] = {
+        {"cr", "a\rb"},
+        {"lf", "a\nb"},
+        {"nul", std::string("a\0b", 3)},
+        {"tab", "a\tb"},
+        {"every_c0", std::string("x\0\1\2\3\4\5\6\7\b\t\n\v\f\r\x0E\x0F\x10\x1F\x7Fy", 22)},
+    };
+    for (const auto& c : cases) {
+        TOptionSet options;
+        options.CB_O = true;
+        options.Other = c.stored;
+        mainForm->ShowOptions(options);
+        EXPECT_EQ(mainForm->ReadOptions().Other, c.stored) << c.name;
+        EXPECT_EQ(mainForm->ReadOptions().Other, c.stored) << c.name << ", read twice";
+
+        SendMessageW(Child(ID_OtherField), WM_CHAR, L'z', 1);
+        const std::string edited = mainForm->otherField.Text();
+        ASSERT_NE(edited.find('z'), std::string::npos) << c.name;
+        EXPECT_EQ(mainForm->ReadOptions().Other, edited) << c.name;
+    }
+}
+
 TEST_F(MainWindowTest, TabWalksTheFocusOrderBothWays) {
     const std::vector<int> withoutOther = {ID_DigitsBox,        ID_LatinSmallBox,        ID_LatinCapitalBox, ID_RussianSmallBox,   ID_RussianCapitalBox,
                                            ID_NoRepeatsBox,     ID_OtherBox,         ID_LengthField, ID_CountField,

@@ -1216,6 +1216,35 @@ TEST(UiAutomationDisconnection, WmGetObjectIsNoLongerAnsweredOnceTheAreaIsDestro
     EXPECT_EQ(answers, (std::vector<LRESULT>{0, 0}));
 }
 
+// Changes the area's text right after it has handled WM_DESTROY, as a late
+// message or the program's own code might.
+LRESULT CALLBACK ChangeWhileDestroyed(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR memo) {
+    if (message != WM_DESTROY) return DefSubclassProc(window, message, wParam, lParam);
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    auto& output = *reinterpret_cast<TOutputMemo*>(memo);
+    output.ClearOutput();
+    output.AppendLine("late");
+    output.FinishOutput();
+    return result;
+}
+
+TEST(UiAutomationDisconnection, AChangeAfterTheAreaIsDestroyedMakesNoProvider) {
+    // Whether or not a client had asked for one before: a provider made after
+    // the clients were let go would never be disconnected nor released.
+    for (const bool askedBefore : {false, true}) {
+        CountedEvents events(true);
+        MemoOnlyForm form;
+        form.Create(nullptr);
+        if (askedBefore) ASSERT_NE(form.output.AutomationProvider(), nullptr);
+        ASSERT_TRUE(SetWindowSubclass(form.output.Handle(), &ChangeWhileDestroyed, 1,
+                                      reinterpret_cast<DWORD_PTR>(&form.output)));
+        form.DestroyHandle();
+        EXPECT_EQ(form.output.AutomationProvider(), nullptr) << "asked before: " << askedBefore;
+        EXPECT_EQ(events.disconnected.size(), askedBefore ? 1u : 0u) << "asked before: " << askedBefore;
+    }
+}
+
 TEST_F(UiAutomationTest, TheRunEndsWithEveryProviderDisconnected) {
     CountedEvents events(true);
     uia::IRawElementProviderSimple* const provider = Provider();

@@ -25,6 +25,9 @@
 //   launch <show> <exe>  starts <exe> with that show command, returns its pid
 //   wait <pid> <ms>      waits for a process to end, returns its exit code
 //   kill <pid>           ends a process at once (exit code 1)
+//   words <pid> <length> every word of <length> characters 0-9 a-z in the committed,
+//                        readable memory of the process, as UTF-16 and as bytes, with
+//                        the number of places each is found, and where a UTF-16 one is first
 //   quit                 ends the inspector
 //
 // Window handles are decimal numbers. Every answer has "ok": true or false;
@@ -37,6 +40,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <span>
@@ -830,6 +834,81 @@ std::string CmdSpinner(const Args& a) {
   return OnUiaThread(ReadSpinner, h);
 }
 
+// ---- memory scan ------------------------------------------------------------
+
+bool IsWordCharacter(unsigned c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
+
+// Counts the words of exactly `length` characters 0-9 and a-z found in the
+// runs of such characters, in UTF-16 (two-byte aligned) or in single bytes.
+void FindWords(const unsigned char* data, size_t size, size_t length, bool image, uintptr_t base,
+               std::map<std::string, std::map<std::wstring, long long>>& words) {
+  for (size_t start = 0, run = 0, i = 0; i <= size; ++i) {
+    if (i < size && IsWordCharacter(data[i])) {
+      if (run++ == 0) start = i;
+      continue;
+    }
+    if (run == length) ++words["cp1251"][std::wstring(data + start, data + start + run)];
+    run = 0;
+  }
+  for (size_t start = 0, run = 0, i = 0; i + 1 <= size; i += 2) {
+    const bool word = i + 1 < size && data[i + 1] == 0 && IsWordCharacter(data[i]);
+    if (word) {
+      if (run++ == 0) start = i;
+      continue;
+    }
+    if (run == length) {
+      std::wstring w;
+      for (size_t k = 0; k < run; ++k) w += wchar_t(data[start + 2 * k]);
+      ++words["utf16"][w];
+      ++words[image ? "utf16 in images" : "utf16 elsewhere"][w];
+      words["utf16 first address"].emplace(w, static_cast<long long>(base + start));
+    }
+    run = 0;
+  }
+}
+
+// words <pid> <length>: reads every committed, readable region of the process
+// from outside and returns each word of `length` characters 0-9 a-z found in
+// it, with the number of places, as UTF-16 and as single bytes (cp1251).
+std::string CmdWords(const Args& a) {
+  const size_t space = a.find(L' ');
+  long long pid = 0, length = 0;
+  if (space == std::wstring::npos || !ParseNumber(a.substr(0, space), pid) ||
+      !ParseNumber(a.substr(space + 1), length) || length < 8)
+    return Fail(L"usage: words <pid> <length of at least 8>");
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, DWORD(pid));
+  if (!process) return Fail(L"cannot open the process, error " + std::to_wstring(GetLastError()));
+  std::map<std::string, std::map<std::wstring, long long>> words{{"utf16", {}}, {"cp1251", {}}};
+  long long regions = 0, bytesRead = 0, unread = 0;
+  std::vector<unsigned char> buffer;
+  MEMORY_BASIC_INFORMATION info;
+  for (uintptr_t at = 0; VirtualQueryEx(process, reinterpret_cast<void*>(at), &info, sizeof info) == sizeof info;) {
+    const uintptr_t next = uintptr_t(info.BaseAddress) + info.RegionSize;
+    const bool readable = info.State == MEM_COMMIT && !(info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) &&
+                          (info.Protect & (PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY));
+    if (readable) {
+      ++regions;
+      buffer.resize(info.RegionSize);
+      SIZE_T read = 0;
+      if (!ReadProcessMemory(process, info.BaseAddress, buffer.data(), info.RegionSize, &read)) read = 0;
+      if (read < info.RegionSize) ++unread;
+      bytesRead += static_cast<long long>(read);
+      FindWords(buffer.data(), read, size_t(length), info.Type == MEM_IMAGE, uintptr_t(info.BaseAddress), words);
+    }
+    if (next <= at) break;
+    at = next;
+  }
+  CloseHandle(process);
+  Obj found;
+  for (const auto& [encoding, counts] : words) {
+    Obj list;
+    for (const auto& [word, count] : counts) list.Num(Utf8(word).c_str(), count);
+    found.Raw(encoding.c_str(), list.Json());
+  }
+  return Ok(Obj().Raw("words", found.Json()).Num("regions", regions).Num("bytes", bytesRead).Num("unread", unread));
+}
+
 struct Command {
   const wchar_t* name;
   std::string (*run)(const Args&);
@@ -842,6 +921,7 @@ const Command kCommands[] = {
     {L"wait", CmdWait},       {L"kill", CmdKill},           {L"send", CmdSend},
     {L"object", CmdObject},   {L"at", CmdAt},               {L"uia", CmdUia},
     {L"spinner", CmdSpinner}, {L"process", CmdProcess},   {L"toplevel", CmdTopLevel},
+    {L"words", CmdWords},
 };
 
 // ---- the loop ---------------------------------------------------------------
