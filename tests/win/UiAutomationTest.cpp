@@ -1236,7 +1236,9 @@ TEST(UiAutomationDisconnection, AChangeAfterTheAreaIsDestroyedMakesNoProvider) {
         CountedEvents events(true);
         MemoOnlyForm form;
         form.Create(nullptr);
-        if (askedBefore) ASSERT_NE(form.output.AutomationProvider(), nullptr);
+        if (askedBefore) {
+            ASSERT_NE(form.output.AutomationProvider(), nullptr);
+        }
         ASSERT_TRUE(SetWindowSubclass(form.output.Handle(), &ChangeWhileDestroyed, 1,
                                       reinterpret_cast<DWORD_PTR>(&form.output)));
         form.DestroyHandle();
